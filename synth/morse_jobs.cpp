@@ -1,0 +1,87 @@
+#include "synth/morse_jobs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "synth/errors.h"
+#include "synth/job_checks.h"
+#include "synth/morse_keyer.h"
+#include "synth/output_path.h"
+#include "synth/text_reader.h"
+#include "wave/wave_writer.h"
+
+namespace tolvek {
+
+namespace {
+
+// A Morse file: provisional header first, the real one once the keying is done. A file
+// that reaches the header's size limit is finished for what it holds before the error
+// goes on, so that it stays a valid WAV file.
+template <typename KeyAll>
+void RenderMorseFile(const std::string& path, const GeneratorSettings& settings,
+                     KeyAll key_all) {
+    CheckMorseSettings(settings);
+    WaveWriter writer;
+    writer.CreateOutput(path);
+    writer.WriteHeader(kProvisionalCount, settings.SampleRate);
+    MorseKeyer keyer(writer, settings);
+    const auto finish = [&] {
+        writer.ReopenAtStart();
+        writer.WriteHeader(keyer.SampleCount(), settings.SampleRate);
+        writer.CloseOutput();
+    };
+    try {
+        key_all(keyer);
+    } catch (const WaveTooLargeError&) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+}  // namespace
+
+void RenderString(const std::string& path, std::string_view text,
+                  const GeneratorSettings& settings) {
+    RenderMorseFile(path, settings, [&](MorseKeyer& keyer) {
+        for (const char c : text) {
+            keyer.KeyCharacter(static_cast<std::uint8_t>(c));
+        }
+    });
+}
+
+std::int32_t ProgressPercentage(std::int64_t i, std::int64_t n) {
+    if (n <= 0) {
+        return 100;
+    }
+    const long double quotient = static_cast<long double>(i) / static_cast<long double>(n);
+    const long double percent = quotient * 100.0L;
+    return static_cast<std::int32_t>(std::clamp(std::nearbyintl(percent), 0.0L, 100.0L));
+}
+
+void RenderTextFile(const std::string& text_path, const std::string& output_path,
+                    const GeneratorSettings& settings, const EventPump& pump,
+                    const ProgressSink& progress) {
+    CheckNotSameFile(text_path, output_path);
+    RenderMorseFile(output_path, settings, [&](MorseKeyer& keyer) {
+        TextReader text;
+        text.Open(text_path);
+        std::int64_t total = 0;
+        while (!text.AtEnd()) {
+            pump();
+            text.ReadByte();
+            ++total;
+        }
+        text.Open(text_path);
+        std::int64_t i = 0;
+        while (!text.AtEnd()) {
+            pump();
+            ++i;
+            progress(ProgressPercentage(i, total));
+            keyer.KeyCharacter(text.ReadByte());
+        }
+        text.Close();
+    });
+}
+
+}  // namespace tolvek

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace tolvek {
+
+// The WAV path beside a text file: the extension of the final path component replaced by
+// "wav", or ".wav" appended when that component has no ".".
+std::string TextOutputPath(const std::string& text_path);
+
+// Refuses, before anything is created, an output path that names the text file itself:
+// the same path, or the same file reached another way (a link, another letter case).
+void CheckNotSameFile(const std::string& text_path, const std::string& output_path);
+
+}  // namespace tolvek

@@ -1,0 +1,64 @@
+#include "synth/tone.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "synth/errors.h"
+#include "synth/extended_precision.h"
+#include "synth/job_checks.h"
+
+namespace tolvek {
+
+std::int32_t AmplitudeFromVolume(std::int32_t volume) {
+    const double quotient = static_cast<double>(std::int64_t{volume} * 32767) / 100.0;
+    return static_cast<std::int32_t>(std::nearbyint(quotient));
+}
+
+std::int32_t UnitLength(const GeneratorSettings& settings) {
+    if (settings.Tempo == 0) {
+        throw DivisionByZeroError();
+    }
+    const long double quotient = static_cast<long double>(std::int64_t{6} * settings.SampleRate) /
+                                 static_cast<long double>(settings.Tempo);
+    // Only a rate changed in the middle of a job can leave 32 bits; such a unit is clamped,
+    // and the keyer's size limit then stops the job.
+    constexpr long double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr long double kHighest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(std::nearbyintl(quotient), kLowest, kHighest));
+}
+
+double ToneValue(const GeneratorSettings& settings, std::int32_t k) {
+    if (settings.SampleRate == 0) {
+        throw DivisionByZeroError();
+    }
+    const long double a = static_cast<long double>(settings.Pitch) * kTwoPi;
+    const long double b = a / static_cast<long double>(settings.SampleRate);
+    const long double x = b * static_cast<long double>(k);
+    const long double s = std::sin(x);
+    const long double p = s * static_cast<long double>(settings.Amplitude);
+    return static_cast<double>(p);
+}
+
+void WriteToneBurst(WaveWriter& writer, const GeneratorSettings& settings, std::int32_t m) {
+    for (std::int32_t k = 1; k <= m; ++k) {
+        WriteSample(writer, ToneValue(settings, k));
+    }
+}
+
+void WriteSilence(WaveWriter& writer, std::int32_t m) { writer.WriteZeroWords(m); }
+
+void RenderSineTone(const std::string& path, const GeneratorSettings& settings,
+                    const EventPump& pump) {
+    const std::int64_t count = CheckedSineSampleCount(settings);
+    WaveWriter writer;
+    writer.CreateOutput(path);
+    writer.WriteHeader(count, settings.SampleRate);
+    for (std::int64_t k = 1; k <= count; ++k) {
+        pump();
+        WriteSample(writer, ToneValue(settings, static_cast<std::int32_t>(k)));
+    }
+    writer.CloseOutput();
+}
+
+}  // namespace tolvek

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "synth/generator_settings.h"
+#include "wave/wave_writer.h"
+
+namespace tolvek {
+
+// Called by the jobs between characters or samples; lets the window handle what is
+// pending and returns at once.
+using EventPump = std::function<void()>;
+
+// v * 32767 / 100, rounded half to even.
+std::int32_t AmplitudeFromVolume(std::int32_t volume);
+
+// Samples in one Morse unit: 6 * SampleRate / Tempo, rounded half to even.
+std::int32_t UnitLength(const GeneratorSettings& settings);
+
+// Sample k (1, 2, ...) of a tone burst, in extended precision in the fixed order
+// pitch * 2pi, / rate, * k, sin, * amplitude, then rounded to a double.
+double ToneValue(const GeneratorSettings& settings, std::int32_t k);
+
+// Rounds x half to even and writes it as one 16-bit sample.
+inline void WriteSample(WaveWriter& writer, double x) {
+    writer.WriteWord(static_cast<std::int32_t>(std::lrint(x)));
+}
+
+// ToneValue for k = 1 to m; nothing when m is 0 or less.
+void WriteToneBurst(WaveWriter& writer, const GeneratorSettings& settings, std::int32_t m);
+
+// m samples of value 0; nothing when m is 0 or less.
+void WriteSilence(WaveWriter& writer, std::int32_t m);
+
+// Writes a sine tone of SineSeconds into a new file at path, calling pump before every
+// sample. Refuses, before it creates the file, settings whose sample count the header
+// cannot hold.
+void RenderSineTone(const std::string& path, const GeneratorSettings& settings,
+                    const EventPump& pump);
+
+}  // namespace tolvek

@@ -1,0 +1,139 @@
+#include "wave/wave_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "synth/errors.h"
+
+namespace tolvek {
+
+namespace {
+
+// Large enough that the kernel sees few writes even for gigabyte files.
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+}  // namespace
+
+WaveWriter::WaveWriter() : buffer_(kBufferSize) {}
+
+WaveWriter::~WaveWriter() {
+    if (!fd_.is_open()) {
+        return;
+    }
+    // A job ended by an exception: what it wrote stays in the file, as far as it goes.
+    if (!failed_) {
+        try {
+            Flush();
+        } catch (const IoError&) {
+        }
+    }
+}
+
+void WaveWriter::CreateOutput(const std::string& path) {
+    fd_.Reset();
+    used_ = 0;
+    failed_ = false;
+    path_ = path;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ThrowIoErrorFromErrno(path_);
+    }
+    fd_ = UniqueFd(fd);
+}
+
+void WaveWriter::WriteDWord(std::int64_t d) {
+    const auto bits = static_cast<std::uint32_t>(d);
+    WriteByte(static_cast<std::uint8_t>(bits));
+    WriteByte(static_cast<std::uint8_t>(bits >> 8));
+    WriteByte(static_cast<std::uint8_t>(bits >> 16));
+    WriteByte(static_cast<std::uint8_t>(bits >> 24));
+}
+
+void WaveWriter::WriteChars(std::string_view s) {
+    for (const char c : s) {
+        WriteByte(static_cast<std::uint8_t>(c));
+    }
+}
+
+void WaveWriter::WriteZeroWords(std::int64_t count) {
+    auto bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(count, 0)) * 2;
+    while (bytes > 0) {
+        if (used_ == buffer_.size()) {
+            Flush();
+        }
+        const std::size_t chunk = std::min<std::uint64_t>(bytes, buffer_.size() - used_);
+        std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(used_), chunk, 0);
+        used_ += chunk;
+        bytes -= chunk;
+    }
+}
+
+void WaveWriter::WriteHeader(std::int64_t n, std::int32_t r) {
+    const std::int64_t total = 2 * n + kHeaderSize;
+    WriteChars("RIFF");
+    WriteDWord(total - 8);
+    WriteChars("WAVEfmt ");
+    WriteDWord(16);
+    WriteWord(1);
+    WriteWord(1);
+    WriteDWord(r);
+    WriteDWord(2 * static_cast<std::int64_t>(r));
+    WriteWord(2);
+    WriteWord(16);
+    WriteChars("data");
+    WriteDWord(total - kHeaderSize);
+}
+
+void WaveWriter::ReopenAtStart() {
+    CloseChecked();
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowIoErrorFromErrno(path_);
+    }
+    fd_ = UniqueFd(fd);
+}
+
+void WaveWriter::CloseOutput() { CloseChecked(); }
+
+void WaveWriter::CloseChecked() {
+    Flush();
+    if (::close(fd_.Release()) != 0) {
+        ThrowIoErrorFromErrno(path_);
+    }
+}
+
+void WaveWriter::Flush() {
+    if (used_ == 0) {
+        return;
+    }
+    if (failed_ || !fd_.is_open()) {
+        throw IoError(EBADF);
+    }
+    const std::size_t size = used_;
+    used_ = 0;
+    WriteAll(buffer_.data(), size);
+}
+
+void WaveWriter::WriteAll(const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd_.get(), data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            failed_ = true;
+            ThrowIoErrorFromErrno(path_);
+        }
+        if (written == 0) {
+            failed_ = true;
+            throw IoError(kErrorDiskFull);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+}  // namespace tolvek

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wave/unique_fd.h"
+
+namespace tolvek {
+
+// Sample count of the header that a Morse job writes before it knows its length.
+inline constexpr std::int32_t kProvisionalCount = 22050;
+
+// The largest sample count whose sizes the header's unsigned 32-bit fields can hold
+// (2n + 36 must stay below 2^32).
+inline constexpr std::int64_t kMaxSampleCount = 2'147'483'629;
+
+inline constexpr int kHeaderSize = 44;
+
+// The one output file of a job: little-endian writers over a buffered descriptor, the
+// 44-byte header of a mono 16-bit PCM WAV file and its rewrite in place.
+//
+// Every failure raises IoError. After a failed write nothing more is written; if the
+// writer is destroyed while still open (a job ended by an exception) the bytes buffered so
+// far are written out as far as the disk takes them and the file is closed.
+class WaveWriter {
+public:
+    WaveWriter();
+    WaveWriter(const WaveWriter&) = delete;
+    WaveWriter& operator=(const WaveWriter&) = delete;
+    ~WaveWriter();
+
+    // Creates the file, or empties an existing one, open for writing at position 0.
+    void CreateOutput(const std::string& path);
+
+    void WriteByte(std::uint8_t b) {
+        if (used_ == buffer_.size()) {
+            Flush();
+        }
+        buffer_[used_++] = b;
+    }
+
+    // The low 16 bits of w, low byte first.
+    void WriteWord(std::int32_t w) {
+        if (buffer_.size() - used_ < 2) {
+            Flush();
+        }
+        const auto bits = static_cast<std::uint32_t>(w);
+        buffer_[used_++] = static_cast<std::uint8_t>(bits);
+        buffer_[used_++] = static_cast<std::uint8_t>(bits >> 8);
+    }
+
+    // The 32 bits of d, two's complement, low byte first.
+    void WriteDWord(std::int64_t d);
+
+    void WriteChars(std::string_view s);
+
+    // count words of value 0, the same bytes as count calls of WriteWord(0).
+    void WriteZeroWords(std::int64_t count);
+
+    // The 44 header bytes for n samples at rate r, at the current position.
+    void WriteHeader(std::int64_t n, std::int32_t r);
+
+    // Writes out what is buffered, closes the file and opens the same path again for
+    // writing, without creating or truncating it; position 0.
+    void ReopenAtStart();
+
+    void CloseOutput();
+
+    bool is_open() const noexcept { return fd_.is_open(); }
+
+private:
+    void Flush();
+    void WriteAll(const std::uint8_t* data, std::size_t size);
+    void CloseChecked();
+
+    std::string path_;
+    UniqueFd fd_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace tolvek
