@@ -1,0 +1,99 @@
+// The command line reports a failure in the middle of a job as the window would: the
+// message with its full stop on stderr and exit status 1, the file left as the job left it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "file_bytes.h"
+#include "temp_folder.h"
+#include "wave/wave_writer.h"
+
+namespace tolvek::testing {
+namespace {
+
+constexpr int kExitJobFailed = 1;
+
+struct CliCase {
+    const char* name;
+    std::vector<std::string> arguments;  // everything between the program and "-o OUT"
+    bool morse;
+};
+
+// Arguments that make files larger than the writer's buffer; the text job's input is
+// written as in.txt beside the output.
+const CliCase kCases[] = {
+    {"Sine", {"sine", "--seconds", "20"}, false},
+    {"String", {"string", "--tempo", "30", "PARIS PARIS"}, true},
+    {"Text", {"text", "--tempo", "30", "--no-progress", "IN"}, true},
+};
+
+class CliFaultTest : public ::testing::TestWithParam<CliCase> {
+  protected:
+    std::vector<std::string> CommandLine(const std::string& output) const {
+        std::vector<std::string> argv{TOLVEK_CLI_PATH};
+        for (const std::string& argument : GetParam().arguments) {
+            argv.push_back(argument == "IN" ? text_path_ : argument);
+        }
+        argv.insert(argv.end(), {"-o", output});
+        return argv;
+    }
+
+    void SetUp() override { WriteText(text_path_, "PARIS PARIS"); }
+
+    TempFolder folder_;
+    const std::string text_path_ = folder_.File("in.txt");
+};
+
+TEST_P(CliFaultTest, FileSizeLimitInTheSamplesAndInTheHeader) {
+    const std::string reference = folder_.File("reference.wav");
+    const ProgramResult finished = RunProgram(CommandLine(reference), [] {});
+    ASSERT_EQ(finished.exit_code, 0) << finished.standard_error;
+    Bytes expected = ReadBytes(reference);
+    if (GetParam().morse) {
+        const Bytes provisional = ExpectedHeader(kProvisionalCount, 8000);
+        std::copy(provisional.begin(), provisional.end(), expected.begin());
+    }
+
+    for (const rlim_t limit : {rlim_t{30}, rlim_t{270001}}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        ASSERT_GT(expected.size(), limit);
+        const std::string output = folder_.File("limited.wav");
+        const ProgramResult result =
+            RunProgram(CommandLine(output), [limit] { LimitFileSize(limit); });
+        EXPECT_EQ(result.exit_code, kExitJobFailed);
+        EXPECT_EQ(result.standard_error, "E/A-Fehler " + std::to_string(EFBIG) + ".\n");
+        EXPECT_EQ(ReadBytes(output), Bytes(expected.begin(), expected.begin() + limit));
+    }
+}
+
+TEST_P(CliFaultTest, FullDisk) {
+    if (::access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "/dev/full is not available for writing here";
+    }
+    const ProgramResult result = RunProgram(CommandLine("/dev/full"), [] {});
+    EXPECT_EQ(result.exit_code, kExitJobFailed);
+    EXPECT_EQ(result.standard_error, "E/A-Fehler " + std::to_string(ENOSPC) + ".\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCommands, CliFaultTest, ::testing::ValuesIn(kCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(CliTextFaultTest, DirectoryAsTextIsReportedWithItsMessage) {
+    const TempFolder folder;
+    const std::string directory = folder.File("notes.txt");
+    std::filesystem::create_directory(directory);
+    const ProgramResult result =
+        RunProgram({TOLVEK_CLI_PATH, "text", "--no-progress", directory}, [] {});
+    EXPECT_EQ(result.exit_code, kExitJobFailed);
+    EXPECT_EQ(result.standard_error, "Dateizugriff verweigert.\n");
+    EXPECT_EQ(ReadBytes(folder.File("notes.wav")), ExpectedHeader(kProvisionalCount, 8000));
+}
+
+}  // namespace
+}  // namespace tolvek::testing

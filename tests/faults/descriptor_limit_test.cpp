@@ -1,0 +1,62 @@
+// Too many open files, made real with a descriptor limit in a child process: either the
+// output cannot be created at all, or (text job) the output is created and the text cannot
+// be opened after it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "child_process.h"
+#include "fault_jobs.h"
+#include "file_bytes.h"
+#include "synth/errors.h"
+#include "synth/generator_settings.h"
+#include "temp_folder.h"
+#include "wave/wave_writer.h"
+
+namespace tolvek::testing {
+namespace {
+
+struct DescriptorCase {
+    const char* name;
+    JobKind kind;
+    int free_descriptors;
+    bool output_created;
+};
+
+class DescriptorLimitTest : public ::testing::TestWithParam<DescriptorCase> {
+  protected:
+    TempFolder folder_;
+};
+
+TEST_P(DescriptorLimitTest, JobRaisesTooManyOpenFiles) {
+    const DescriptorCase& c = GetParam();
+    const JobRunner job(c.kind, folder_, "E E");
+    const GeneratorSettings settings;
+    const std::string output = folder_.File("out.wav");
+
+    const JobOutcome outcome =
+        RunJobInChild([free = c.free_descriptors] { LimitFreeDescriptors(free); },
+                      [&] { job.Run(settings, output); });
+
+    ASSERT_TRUE(outcome.raised);
+    EXPECT_EQ(outcome.kind, "IoError");
+    EXPECT_EQ(outcome.code, kErrorTooManyOpenFiles);
+    EXPECT_EQ(outcome.message, "Zu viele geöffnete Dateien");
+    if (c.output_created) {
+        EXPECT_EQ(ReadBytes(output), ExpectedHeader(kProvisionalCount, settings.SampleRate));
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllJobs, DescriptorLimitTest,
+    ::testing::Values(DescriptorCase{"SineCannotCreate", JobKind::kSine, 0, false},
+                      DescriptorCase{"StringCannotCreate", JobKind::kString, 0, false},
+                      DescriptorCase{"TextCannotCreate", JobKind::kText, 0, false},
+                      DescriptorCase{"TextCannotOpenItsText", JobKind::kText, 1, true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace tolvek::testing

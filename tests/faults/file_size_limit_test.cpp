@@ -1,0 +1,77 @@
+// A file-size limit makes the kernel fail the write that passes it, at a byte of the test's
+// choosing: inside the header, right after it, in the middle of a sample, and after the
+// writer's first full buffer has gone out.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <tuple>
+
+#include "child_process.h"
+#include "fault_jobs.h"
+#include "file_bytes.h"
+#include "synth/generator_settings.h"
+#include "temp_folder.h"
+#include "wave/wave_writer.h"
+
+namespace tolvek::testing {
+namespace {
+
+// Files of a few hundred kilobytes: larger than the writer's buffer.
+constexpr const char* kText = "PARIS PARIS";
+
+GeneratorSettings LongJobSettings() {
+    GeneratorSettings settings;
+    settings.Tempo = 30;
+    settings.SineSeconds = 20;
+    return settings;
+}
+
+// The bytes a job leaves when its writes stop at limit: a Morse file still carries its
+// provisional header, a sine file the header of its full count.
+Bytes ExpectedPrefix(JobKind kind, const Bytes& finished, const GeneratorSettings& settings,
+                     std::size_t limit) {
+    Bytes expected = finished;
+    if (IsMorseJob(kind)) {
+        const Bytes provisional = ExpectedHeader(kProvisionalCount, settings.SampleRate);
+        std::copy(provisional.begin(), provisional.end(), expected.begin());
+    }
+    expected.resize(limit);
+    return expected;
+}
+
+class FileSizeLimitTest : public ::testing::TestWithParam<std::tuple<JobKind, rlim_t>> {
+  protected:
+    TempFolder folder_;
+};
+
+TEST_P(FileSizeLimitTest, JobStopsWithTheSystemErrorAndKeepsEveryByteBeforeIt) {
+    const auto [kind, limit] = GetParam();
+    const GeneratorSettings settings = LongJobSettings();
+    const JobRunner job(kind, folder_, kText);
+    const std::string reference = folder_.File("reference.wav");
+    job.Run(settings, reference);
+    const Bytes finished = ReadBytes(reference);
+    ASSERT_GT(finished.size(), limit);
+
+    const std::string output = folder_.File("limited.wav");
+    const JobOutcome outcome = RunJobInChild([limit = limit] { LimitFileSize(limit); },
+                                             [&] { job.Run(settings, output); });
+
+    ASSERT_TRUE(outcome.raised);
+    EXPECT_EQ(outcome.kind, "IoError");
+    EXPECT_EQ(outcome.code, EFBIG);
+    EXPECT_EQ(outcome.message, "E/A-Fehler " + std::to_string(EFBIG));
+    EXPECT_EQ(ReadBytes(output), ExpectedPrefix(kind, finished, settings, limit));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllJobs, FileSizeLimitTest,
+    ::testing::Combine(::testing::Values(JobKind::kSine, JobKind::kString, JobKind::kText),
+                       ::testing::Values(rlim_t{20}, rlim_t{44}, rlim_t{1001}, rlim_t{300001})),
+    [](const auto& test) {
+        return JobName(std::get<0>(test.param)) + "At" + std::to_string(std::get<1>(test.param));
+    });
+
+}  // namespace
+}  // namespace tolvek::testing
