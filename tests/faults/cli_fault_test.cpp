@@ -25,6 +25,10 @@ struct CliCase {
     bool morse;
 };
 
+void PrintTo(const CliCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // Arguments that make files larger than the writer's buffer; the text job's input is
 // written as in.txt beside the output.
 const CliCase kCases[] = {

@@ -24,6 +24,10 @@ struct DescriptorCase {
     bool output_created;
 };
 
+void PrintTo(const DescriptorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DescriptorLimitTest : public ::testing::TestWithParam<DescriptorCase> {
   protected:
     TempFolder folder_;

@@ -23,6 +23,10 @@ struct FullDiskCase {
     std::int32_t seconds;
 };
 
+void PrintTo(const FullDiskCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DevFullTest : public ::testing::TestWithParam<FullDiskCase> {
   protected:
     void SetUp() override {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "synth/generator_settings.h"
@@ -10,6 +11,11 @@ namespace tolvek::testing {
 enum class JobKind { kSine, kString, kText };
 
 std::string JobName(JobKind kind);
+
+// Lets test names and failure reports name the job.
+inline void PrintTo(JobKind kind, std::ostream* out) {
+    *out << JobName(kind);
+}
 
 // Whether the job's file starts with the provisional header and gets its real one last.
 bool IsMorseJob(JobKind kind);

@@ -29,6 +29,10 @@ struct RateCorner {
     Expect sine;
 };
 
+void PrintTo(const RateCorner& c, std::ostream* out) {
+    *out << c.text;
+}
+
 const RateCorner kRates[] = {
     {"Lowest", "-2147483648", INT32_MIN, Expect::kRefused, Expect::kRefused},
     {"MinusOneInHex", "0xFFFFFFFF", -1, Expect::kRefused, Expect::kRefused},
@@ -47,6 +51,10 @@ struct SliderCorner {
     std::int32_t amplitude;
     std::int32_t seconds;
 };
+
+void PrintTo(const SliderCorner& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Each slider at each of its ends at least once, in two different pairings.
 const SliderCorner kSliders[] = {
