@@ -6,10 +6,12 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 # Warnings fail the build in CI.
 WERROR     ?= $(if $(CI),ON,OFF)
+FUZZ_TIME  ?= 600
+FUZZ_TARGETS = sample_rate_text text_job
 DEMO_TEXT  ?= CQ CQ DE TOLVEK
 DEMO_FILE  ?= $(BUILD)/demo.wav
 
-.PHONY: all deps build run demo test sanitize fuzz fuzz-ci bench compare format clean
+.PHONY: all deps build run demo test sanitize fuzz-build fuzz fuzz-ci bench compare format clean
 
 all: build
 
@@ -44,6 +46,21 @@ sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DTOLVEK_WERROR=$(WERROR) -DTOLVEK_BUILD_FUZZ=ON -DTOLVEK_BUILD_UI=OFF \
+	    -DTOLVEK_BUILD_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+# A long run by hand: FUZZ_TIME seconds per target (default 600), a new seed each time.
+fuzz: fuzz-build
+	@for target in $(FUZZ_TARGETS); do fuzz/run $(FUZZ_BUILD) $$target $(FUZZ_TIME) || exit 1; done
+
+# CI: a minute per target with a fixed seed.
+fuzz-ci: fuzz-build
+	@for target in $(FUZZ_TARGETS); do fuzz/run $(FUZZ_BUILD) $$target 60 -seed=1 || exit 1; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
