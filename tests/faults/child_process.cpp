@@ -111,7 +111,9 @@ JobOutcome ParseReport(const std::string& report) {
     return outcome;
 }
 
-JobOutcome RunAndCatch(const std::function<void()>& job) {
+}  // namespace
+
+JobOutcome CatchOutcome(const std::function<void()>& job) {
     JobOutcome outcome;
     try {
         job();
@@ -125,8 +127,6 @@ JobOutcome RunAndCatch(const std::function<void()>& job) {
     return outcome;
 }
 
-}  // namespace
-
 JobOutcome RunJobInChild(const std::function<void()>& limit, const std::function<void()>& job) {
     Pipe pipe;
     const pid_t child = ::fork();
@@ -136,7 +136,7 @@ JobOutcome RunJobInChild(const std::function<void()>& limit, const std::function
     if (child == 0) {
         pipe.CloseRead();
         limit();
-        WriteAllOrDie(pipe.write_end, Report(RunAndCatch(job)));
+        WriteAllOrDie(pipe.write_end, Report(CatchOutcome(job)));
         ::_exit(0);
     }
     pipe.CloseWrite();

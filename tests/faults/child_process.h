@@ -16,6 +16,9 @@ struct JobOutcome {
     std::string message;  // what() of the error
 };
 
+// Runs job and tells how it ended.
+JobOutcome CatchOutcome(const std::function<void()>& job);
+
 // Forks; the child runs limit (which restricts the child alone), then job, and reports
 // the outcome through a pipe. A child that dies instead of reporting raises here.
 JobOutcome RunJobInChild(const std::function<void()>& limit, const std::function<void()>& job);

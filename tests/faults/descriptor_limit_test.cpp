@@ -39,9 +39,14 @@ TEST_P(DescriptorLimitTest, JobRaisesTooManyOpenFiles) {
     const GeneratorSettings settings;
     const std::string output = folder_.File("out.wav");
 
-    const JobOutcome outcome =
-        RunJobInChild([free = c.free_descriptors] { LimitFreeDescriptors(free); },
-                      [&] { job.Run(settings, output); });
+    const auto limit = [&] {
+        // The sanitizers check an error's dynamic type with the help of a pipe, which a full
+        // descriptor table refuses them; one failed run while descriptors are free fills
+        // their cache of checked types.
+        CatchOutcome([&] { job.Run(settings, folder_.File("missing/out.wav")); });
+        LimitFreeDescriptors(c.free_descriptors);
+    };
+    const JobOutcome outcome = RunJobInChild(limit, [&] { job.Run(settings, output); });
 
     ASSERT_TRUE(outcome.raised);
     EXPECT_EQ(outcome.kind, "IoError");
