@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +26,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kSettingsBytes = 7;
-constexpr std::size_t kMaxText = 256;
+constexpr std::size_t kMaxText = 128;
 
 // A folder of this process for the files of one run after another.
 class Workspace {
@@ -83,9 +82,11 @@ tolvek::GeneratorSettings SettingsFrom(const std::uint8_t* data) {
 }
 
 Bytes ReadBytes(const std::string& path) {
+    Bytes bytes(std::filesystem::file_size(path));
     std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     Check(static_cast<bool>(in), "cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 std::uint32_t DWordAt(const Bytes& file, std::size_t offset) {
