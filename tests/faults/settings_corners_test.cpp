@@ -36,6 +36,7 @@ void PrintTo(const RateCorner& c, std::ostream* out) {
 const RateCorner kRates[] = {
     {"Lowest", "-2147483648", INT32_MIN, Expect::kRefused, Expect::kRefused},
     {"MinusOneInHex", "0xFFFFFFFF", -1, Expect::kRefused, Expect::kRefused},
+    {"Negative", " -8000", -8000, Expect::kRefused, Expect::kRefused},
     {"Zero", "0", 0, Expect::kFile, Expect::kFile},
     {"One", "1", 1, Expect::kFile, Expect::kFile},
     {"Default", "8000", 8000, Expect::kFile, Expect::kFile},
