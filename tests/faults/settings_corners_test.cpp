@@ -1,5 +1,5 @@
 // Every sample rate the box accepts at its corners and every slider at its ends, given to
-// each job: the job either writes its file as specified or refuses before it touches one.
+// each job: the job either writes its proper file or refuses before it touches one.
 
 #include <gtest/gtest.h>
 

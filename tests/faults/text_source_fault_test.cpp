@@ -27,8 +27,8 @@ class OutputRemovedTest : public ::testing::TestWithParam<int> {
 // The job keys on into the unlinked file and fails only when it opens the path again.
 TEST_P(OutputRemovedTest, ReopenFailsWithFileNotFound) {
     const int remove_at_call = GetParam();
-    const std::string text_path = folder_.File("brief.txt");
-    const std::string output = folder_.File("brief.wav");
+    const std::string text_path = folder_.File("letter.txt");
+    const std::string output = folder_.File("letter.wav");
     WriteText(text_path, kText);
     int pump_calls = 0;
     const auto pump = [&] {
