@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tolvek {
+
+// The application's title formed from its program file: the name without folder and
+// without everything from its first ".", first letter kept, every later letter in lower
+// case ("/usr/bin/MORSE.V2.EXE" gives "Morse").
+std::string ApplicationTitle(std::string_view program_path);
+
+}  // namespace tolvek
