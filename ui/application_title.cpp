@@ -1,6 +1,5 @@
 #include "ui/application_title.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace tolvek {
@@ -10,10 +9,10 @@ std::string ApplicationTitle(std::string_view program_path) {
     std::string_view name =
         folder_end == std::string_view::npos ? program_path : program_path.substr(folder_end + 1);
     name = name.substr(0, name.find('.'));
-    std::string title(name);
-    if (title.size() > 1) {
-        std::transform(title.begin() + 1, title.end(), title.begin() + 1,
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string title;
+    for (const char c : name) {
+        const auto letter = static_cast<unsigned char>(c);
+        title += static_cast<char>(title.empty() ? std::toupper(letter) : std::tolower(letter));
     }
     return title;
 }
