@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -250,6 +251,11 @@ TEST_F(WindowTest, RateTextIsConvertedOnEveryChangeAndARefusedOneShowsTheBox) {
         rates.push_back(form.Settings().SampleRate);
     }
     EXPECT_EQ(rates, (std::vector<std::int32_t>{1, 11, 110, 1102, 11025}));
+
+    QApplication::clipboard()->setText(QStringLiteral("$1F40"));
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.Settings().SampleRate, 8000);
 
     QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&edit, '0');
