@@ -4,12 +4,14 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <string>
 #include <vector>
 
 #include "tests/ui/window_driver.h"
+#include "ui/readout_text.h"
 
 namespace tolvek::test {
 namespace {
@@ -216,6 +218,32 @@ INSTANTIATE_TEST_SUITE_P(
                                  12, &GS::SineSeconds, 12, &U::Label8, " 12 Sekunden"},
                       SliderMove{"right of the volume thumb", &U::TrackBar4, kClick, 1, 0.97, 82,
                                  &GS::Amplitude, 26869, nullptr, ""}));
+
+TEST_F(WindowTest, DraggingTheThumbWritesThePitchOnEveryStep) {
+    QSlider& slider = *form.TrackBar2;
+    const int length = slider.style()->pixelMetric(QStyle::PM_SliderLength, nullptr, &slider);
+    const int thumb = QStyle::sliderPositionFromValue(slider.minimum(), slider.maximum(),
+                                                      slider.value(), slider.width() - length);
+    QPoint at(thumb + length / 2, slider.height() / 2);
+    QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, at);
+    std::vector<std::int32_t> pitches;
+    QStringList readouts;
+    for (int step = 0; step < 3; ++step) {
+        at += QPoint(20, 0);
+        QTest::mouseMove(&slider, at);
+        pitches.push_back(form.Settings().Pitch);
+        readouts << form.Label6->text();
+    }
+    QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(pitches.size(), 3u);
+    EXPECT_LT(800, pitches[0]);
+    EXPECT_LT(pitches[0], pitches[1]);
+    EXPECT_LT(pitches[1], pitches[2]);
+    EXPECT_EQ(pitches[2], slider.value());
+    for (std::size_t i = 0; i < pitches.size(); ++i) {
+        EXPECT_EQ(readouts[static_cast<int>(i)], QString::fromStdString(PitchReadout(pitches[i])));
+    }
+}
 
 TEST_F(WindowTest, PickingFromTheRateListSetsTheRate) {
     form.ComboBox1->setFocus(Qt::TabFocusReason);
