@@ -206,9 +206,11 @@ void TForm1::moveEvent(QMoveEvent* event) {
 }
 
 // The layout gives the outer size; the frame's share is known only once the window
-// system has framed the window, so the inner size is fitted whenever that share changes.
+// system has framed the window, so the inner size is fitted at show and once more when the
+// frame first becomes known, and never again after that, so a user's resize stays.
 void TForm1::FitOuterFrame() {
-    if (windowHandle() == nullptr) {
+    if (windowHandle() == nullptr || (fitted_frame_ && !fitted_frame_->isNull()) ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         return;
     }
     const QMargins frame = windowHandle()->frameMargins();
