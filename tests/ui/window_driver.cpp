@@ -1,0 +1,221 @@
+#include "tests/ui/window_driver.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace tolvek::test {
+
+ModalAnswerer::ModalAnswerer(const TForm1& form) : form_(form) {
+    QObject::connect(&modal_timer_, &QTimer::timeout, [this] { LookForModal(); });
+    QObject::connect(&action_timer_, &QTimer::timeout, [this] { LookForAction(); });
+    modal_timer_.start(1);
+    action_timer_.start(1);
+}
+
+void ModalAnswerer::PlanDialog(DialogAnswer answer) {
+    dialogs_.push_back(std::move(answer));
+}
+
+void ModalAnswerer::PlanAction(std::function<bool()> condition, std::function<void()> action) {
+    actions_.push_back({std::move(condition), std::move(action)});
+}
+
+void ModalAnswerer::LookForModal() {
+    if (QWidget* const modal = QApplication::activeModalWidget()) {
+        if (modal->isVisible()) {
+            // A failure here must not leave the modal widget up, or the test would hang.
+            try {
+                Answer(*modal);
+            } catch (const std::exception& failure) {
+                ADD_FAILURE() << failure.what();
+                modal->close();
+            }
+        }
+    }
+}
+
+void ModalAnswerer::LookForAction() {
+    if (QApplication::activeModalWidget() != nullptr || actions_.empty() ||
+        !actions_.front().condition()) {
+        return;
+    }
+    const Action action = std::move(actions_.front());
+    actions_.pop_front();
+    action.run();
+}
+
+void ModalAnswerer::Answer(QWidget& modal) {
+    if (auto* const box = qobject_cast<QMessageBox*>(&modal)) {
+        boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                          form_.Button3->isEnabled()});
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        return;
+    }
+    if (auto* const dialog = qobject_cast<QFileDialog*>(&modal)) {
+        if (dialogs_.empty()) {
+            ++unplanned_dialogs_;
+            Cancel()(*dialog);
+            return;
+        }
+        const DialogAnswer answer = std::move(dialogs_.front());
+        dialogs_.pop_front();
+        answer(*dialog);
+        return;
+    }
+    throw std::logic_error("a modal widget that the tests do not know");
+}
+
+WindowTest::WindowTest() {
+    form.FormCreate();
+    form.show();
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+namespace {
+
+QLineEdit& FileNameEdit(QFileDialog& dialog) {
+    auto* const edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit == nullptr) {
+        throw std::logic_error("file dialog without its name field");
+    }
+    return *edit;
+}
+
+void ClickAccept(QFileDialog& dialog) {
+    auto* const buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    for (QAbstractButton* const button : buttons->buttons()) {
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    throw std::logic_error("file dialog without an accept button");
+}
+
+}  // namespace
+
+ModalAnswerer::DialogAnswer TypeName(const std::string& path) {
+    return [path](QFileDialog& dialog) {
+        // The user browses to the nearest folder that exists and types the rest there: the
+        // dialog would take every "/" typed after a folder's name as a change of folder.
+        std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        std::filesystem::path rest = std::filesystem::path(path).filename();
+        while (!std::filesystem::is_directory(folder)) {
+            rest = folder.filename() / rest;
+            folder = folder.parent_path();
+        }
+        dialog.setDirectory(QString::fromStdString(folder.string()));
+        QLineEdit& edit = FileNameEdit(dialog);
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        TypeText(edit, QString::fromStdString(rest.string()));
+        ClickAccept(dialog);
+    };
+}
+
+ModalAnswerer::DialogAnswer Cancel() {
+    return [](QFileDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); };
+}
+
+ModalAnswerer::DialogAnswer AcceptOffered(QString& offered) {
+    return [&offered](QFileDialog& dialog) {
+        offered = FileNameEdit(dialog).text();
+        ClickAccept(dialog);
+    };
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolvek-ui-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> TempFolder::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<char> ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    if (!file.flush()) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+std::vector<std::int16_t> ReadSamples(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* const file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        throw std::runtime_error("libsndfile cannot open " + path);
+    }
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
+    const sf_count_t read =
+        sf_read_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+    samples.resize(static_cast<std::size_t>(read));
+    return samples;
+}
+
+std::uint32_t ReadUint32At(const std::string& path, std::size_t offset) {
+    const std::vector<char> bytes = ReadBytes(path);
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes.at(offset + i)))
+                 << (8 * i);
+    }
+    return value;
+}
+
+void PressKey(QWidget& widget, Qt::Key key, int count, Qt::KeyboardModifiers modifiers) {
+    widget.setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < count; ++i) {
+        QTest::keyClick(&widget, key, modifiers);
+    }
+}
+
+void TypeText(QWidget& widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(&widget, static_cast<char>(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+void Click(QWidget& widget) {
+    QTest::mouseClick(&widget, Qt::LeftButton);
+}
+
+}  // namespace tolvek::test
