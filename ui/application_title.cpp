@@ -12,7 +12,7 @@ std::string ApplicationTitle(std::string_view program_path) {
     std::string title;
     for (const char c : name) {
         const auto letter = static_cast<unsigned char>(c);
-        title += static_cast<char>(title.empty() ? std::toupper(letter) : std::tolower(letter));
+        title += title.empty() ? c : static_cast<char>(std::tolower(letter));
     }
     return title;
 }

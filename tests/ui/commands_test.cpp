@@ -195,7 +195,7 @@ TEST_P(FailingCommand, ShowsTheErrorBoxAndTheWindowGoesOn) {
     EXPECT_EQ(box.text, QString::fromUtf8(failure.message));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
-    EXPECT_EQ(box.title, "Tolvek_ui_tests");
+    EXPECT_EQ(box.title, "tolvek_ui_tests");
     EXPECT_EQ(folder.Names(), failure.left_in_folder);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.Button1->isEnabled() && form.Button2->isEnabled() &&

@@ -9,16 +9,16 @@
 namespace tolvek {
 namespace {
 
-TEST(ApplicationTitle, IsTheProgramNameWithoutFolderAndExtensionsInTitleCase) {
+TEST(ApplicationTitle, IsTheProgramNameWithoutFolderAndExtensionsInLowerCaseAfterItsFirstLetter) {
     const struct {
         const char* program_path;
         const char* title;
     } cases[] = {
         {"MORSE.V2.EXE", "Morse"},
-        {"/usr/local/bin/tolvek", "Tolvek"},
+        {"/usr/local/bin/tolvek", "tolvek"},
         {"./build/ui/TOLVEK", "Tolvek"},
-        {"/opt/a.b/morseGen.bin", "Morsegen"},
-        {"x", "X"},
+        {"/opt/a.b/MorseGen.bin", "Morsegen"},
+        {"x", "x"},
         {".hidden", ""},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,7 @@ namespace tolvek::test {
 namespace {
 
 // The caption of the error box comes from the name of this test program.
-const QString kBoxTitle = QStringLiteral("Tolvek_ui_tests");
+const QString kBoxTitle = QStringLiteral("tolvek_ui_tests");
 
 TEST_F(WindowTest, StartsWithTheLayoutTextsAndTheDefaults) {
     EXPECT_EQ(form.windowTitle(), "Tolvek");
