@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -54,6 +57,30 @@ TEST_F(StringJobTest, TheFileOfEIsTheWorkedExample) {
     for (std::size_t i = 0; i < samples.size(); ++i) {
         ASSERT_EQ(samples[i], i < 480 ? pattern[i % 10] : 0) << "sample " << i;
     }
+}
+
+TEST_F(StringJobTest, WritesTheProvisionalHeaderFirstAndRewritesOnly44BytesAtTheEnd) {
+    // Through a named pipe every byte the job writes can be seen, in order, header rewrite
+    // included; the pipe's buffer holds the whole file of E.
+    const std::string pipe_path = dir_.File("pipe.wav");
+    ASSERT_EQ(::mkfifo(pipe_path.c_str(), 0600), 0);
+    const int reader = ::open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    RenderString(pipe_path, "E", GeneratorSettings{});
+    std::string stream;
+    char chunk[8192];
+    for (ssize_t got; (got = ::read(reader, chunk, sizeof chunk)) > 0;) {
+        stream.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(reader);
+
+    const std::string file = Keyed("E");
+    ASSERT_EQ(stream.size(), 44 + file.size());
+    EXPECT_EQ(test::ToHex(stream.substr(0, 44)),
+              "52 49 46 46 68 AC 00 00 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 01 00 40 1F 00 "
+              "00 80 3E 00 00 02 00 10 00 64 61 74 61 44 AC 00 00");
+    EXPECT_EQ(stream.substr(44, file.size() - 44), test::SampleBytesOf(file));
+    EXPECT_EQ(stream.substr(file.size()), file.substr(0, 44));
 }
 
 TEST_F(StringJobTest, GapsOfESpaceE) {
