@@ -93,6 +93,27 @@ TEST(ToneValue, FirstSamplesOfTheWorkedExamples) {
     EXPECT_NEAR(ToneValue(settings, 3), 30501.940, 0.0005);
 }
 
+TEST(ToneValue, KeepsExtendedPrecisionAtTheEndOfTheLongestTones) {
+    // References worked out with 64-bit significands at every step; the same steps in double
+    // precision, or with the double nearest to 2 pi, miss them by 2.5e-7 to 3e-6.
+    struct Case {
+        std::int32_t pitch, rate, k;
+        double value;
+    };
+    const Case cases[] = {
+        {2500, 22050, 2'204'999, -21417.70013415098947},
+        {2500, 22050, 2'205'000, 1.470110282373650819e-9},
+        {1234, 22050, 2'204'321, 130.71783293604215714},
+        {800, 8000, 800'000, 5.449388225920521317e-10},
+    };
+    for (const Case& c : cases) {
+        const GeneratorSettings settings{
+            .Pitch = c.pitch, .SampleRate = c.rate, .Amplitude = 32767};
+        EXPECT_NEAR(ToneValue(settings, c.k), c.value, 5e-8)
+            << c.pitch << " Hz at " << c.rate << " Hz, k = " << c.k;
+    }
+}
+
 TEST(ToneValue, VolumeZeroIsSilent) {
     const GeneratorSettings settings{.Amplitude = 0};
     for (std::int32_t k = 1; k <= 20; ++k) {
