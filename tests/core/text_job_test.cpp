@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@ namespace {
 
 using test::ReadFileBytes;
 using test::WriteFileBytes;
+
+const EventPump kNoEvents = [] {};
+const ProgressSink kNoProgress = [](std::int32_t) {};
 
 const char kProvisionalHeader[] =
     "52 49 46 46 68 AC 00 00 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 01 00 40 1F 00 00 80 "
@@ -45,7 +49,7 @@ class TextJobTest : public ::testing::Test {
     }
 
     test::TempDir dir_;
-    const std::string text_path_ = dir_.File("brief.txt");
+    std::string text_path_ = dir_.File("brief.txt");
     const std::string output_path_ = dir_.File("brief.wav");
     int pumps_ = 0;
     std::vector<std::int32_t> reports_;
@@ -109,8 +113,8 @@ TEST_F(TextJobTest, AMissingTextLeavesOnlyTheProvisionalHeader) {
 TEST_F(TextJobTest, ATextInAMissingFolderIsAnInvalidName) {
     GeneratorSettings settings;
     try {
-        RenderTextFile(
-            dir_.File("missing/brief.txt"), output_path_, settings, [] {}, [](std::int32_t) {});
+        RenderTextFile(dir_.File("missing/brief.txt"), output_path_, settings, kNoEvents,
+                       kNoProgress);
         FAIL() << "a text in a missing folder was keyed";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), 3);
@@ -124,7 +128,7 @@ TEST_F(TextJobTest, AnOutputThatCannotBeCreatedLeavesTheTextUnopened) {
     GeneratorSettings settings;
     try {
         RenderTextFile(
-            text_path_, dir_.File("folder.wav"), settings, [&] { ++pumps_; }, [](std::int32_t) {});
+            text_path_, dir_.File("folder.wav"), settings, [&] { ++pumps_; }, kNoProgress);
         FAIL() << "a directory took the file";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), 5);
@@ -187,8 +191,7 @@ TEST_F(TextJobTest, RefusesAnOutputThatIsTheTextItselfBeforeCreatingAnything) {
     for (const std::string& output : same_files) {
         GeneratorSettings settings;
         try {
-            RenderTextFile(
-                text_path_, output, settings, [] {}, [](std::int32_t) {});
+            RenderTextFile(text_path_, output, settings, kNoEvents, kNoProgress);
             ADD_FAILURE() << output << " was written";
         } catch (const JobRefusedError& error) {
             EXPECT_NE(std::string(error.what()).find("Textdatei"), std::string::npos);
@@ -196,10 +199,31 @@ TEST_F(TextJobTest, RefusesAnOutputThatIsTheTextItselfBeforeCreatingAnything) {
         EXPECT_EQ(ReadFileBytes(text_path_), "CQ CQ") << output;
     }
     GeneratorSettings settings;
-    EXPECT_THROW(RenderTextFile(
-                     symlink, text_path_, settings, [] {}, [](std::int32_t) {}),
+    EXPECT_THROW(RenderTextFile(symlink, text_path_, settings, kNoEvents, kNoProgress),
                  JobRefusedError);
     EXPECT_EQ(ReadFileBytes(text_path_), "CQ CQ");
+
+    // A text that does not exist yet would be created by the job as its own output.
+    const std::string missing_text = dir_.File("none.txt");
+    EXPECT_THROW(RenderTextFile(missing_text, dir_.File("sub/../none.txt"), settings, kNoEvents,
+                                kNoProgress),
+                 JobRefusedError);
+    EXPECT_FALSE(std::filesystem::exists(missing_text));
+}
+
+TEST_F(TextJobTest, OpensTheTextForReadingOnly) {
+    // Not even root may open a running program for writing.
+    const std::string running = std::filesystem::read_symlink("/proc/self/exe").string();
+    const int fd = ::open(running.c_str(), O_WRONLY);
+    if (fd >= 0) {
+        ::close(fd);
+        GTEST_SKIP() << "this system lets a running program be opened for writing";
+    }
+    GeneratorSettings settings{.SampleRate = 0};
+    text_path_ = running;
+    Run(settings);
+    EXPECT_GT(pumps_, 0);
+    EXPECT_TRUE(test::HasHeader(ReadFileBytes(output_path_), 0, 0));
 }
 
 TEST_F(TextJobTest, TheOutputPathRuleNeverNamesTheText) {
@@ -216,8 +240,7 @@ TEST_F(TextJobTest, AFullDiskStopsTheJobWithTheSystemsCode) {
     WriteFileBytes(text_path_, std::string(200, 'E'));
     GeneratorSettings settings;
     try {
-        RenderTextFile(
-            text_path_, "/dev/full", settings, [] {}, [](std::int32_t) {});
+        RenderTextFile(text_path_, "/dev/full", settings, kNoEvents, kNoProgress);
         FAIL() << "the full disk took the file";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), ENOSPC);
