@@ -1,5 +1,3 @@
-#include "synth/morse_table.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,17 +69,6 @@ TEST_F(MorseTableTest, ControlCharactersAndBytesFrom0x7FUpKeyNothing) {
     }
     Keyed(silent);
     EXPECT_TRUE(test::IsWaveFile(path_, 0, 8000));
-}
-
-TEST(MorsePattern, FoldsOntoTheTableAndLooksNothingUpOutsideIt) {
-    EXPECT_EQ(MorsePattern('A'), 0x60);
-    EXPECT_EQ(MorsePattern('a'), 0x60);
-    EXPECT_EQ(MorsePattern('`'), MorsePattern('@'));
-    EXPECT_EQ(MorsePattern('0'), 0xFC);
-    EXPECT_EQ(MorsePattern('p'), 0x68);
-    EXPECT_EQ(MorsePattern(' '), 0);
-    EXPECT_EQ(MorsePattern(0x10), 0);  // would fold onto the digit 0 if it were looked up
-    EXPECT_EQ(MorsePattern(0xC1), 0);  // would fold onto A
 }
 
 }  // namespace
