@@ -213,6 +213,9 @@ TEST_F(TextJobTest, RefusesAnOutputThatIsTheTextItselfBeforeCreatingAnything) {
 
 TEST_F(TextJobTest, OpensTheTextForReadingOnly) {
     // Not even root may open a running program for writing.
+    if (!std::filesystem::exists("/proc/self/exe")) {
+        GTEST_SKIP() << "no /proc to find the running program";
+    }
     const std::string running = std::filesystem::read_symlink("/proc/self/exe").string();
     const int fd = ::open(running.c_str(), O_WRONLY);
     if (fd >= 0) {
