@@ -98,28 +98,30 @@ TEST_F(TextJobTest, EAloneIsAValidFileOf2400Samples) {
     EXPECT_TRUE(test::IsWaveFile(output_path_, 2400, 8000));
 }
 
-TEST_F(TextJobTest, AMissingTextLeavesOnlyTheProvisionalHeader) {
-    try {
-        Run();
-        FAIL() << "a missing text was keyed";
-    } catch (const IoError& error) {
-        EXPECT_EQ(error.code(), 2);
-        EXPECT_STREQ(error.what(), "Datei nicht gefunden");
+TEST_F(TextJobTest, ATextThatCannotBeReadLeavesOnlyTheProvisionalHeader) {
+    std::filesystem::create_directory(dir_.path() / "folder.txt");
+    struct Case {
+        std::string text_path;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {dir_.File("none.txt"), 2, "Datei nicht gefunden"},
+        {dir_.File("missing/brief.txt"), 3, "Ungültiger Dateiname"},
+        {dir_.File("folder.txt"), 5, "Dateizugriff verweigert"},
+    };
+    for (const Case& c : cases) {
+        text_path_ = c.text_path;
+        try {
+            Run();
+            ADD_FAILURE() << c.text_path << " was keyed";
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.code(), c.code) << c.text_path;
+            EXPECT_STREQ(error.what(), c.message) << c.text_path;
+        }
+        EXPECT_EQ(test::ToHex(ReadFileBytes(output_path_)), kProvisionalHeader) << c.text_path;
+        EXPECT_EQ(pumps_, 0) << c.text_path;
     }
-    EXPECT_EQ(test::ToHex(ReadFileBytes(output_path_)), kProvisionalHeader);
-    EXPECT_EQ(pumps_, 0);
-}
-
-TEST_F(TextJobTest, ATextInAMissingFolderIsAnInvalidName) {
-    GeneratorSettings settings;
-    try {
-        RenderTextFile(dir_.File("missing/brief.txt"), output_path_, settings, kNoEvents,
-                       kNoProgress);
-        FAIL() << "a text in a missing folder was keyed";
-    } catch (const IoError& error) {
-        EXPECT_EQ(error.code(), 3);
-    }
-    EXPECT_EQ(test::ToHex(ReadFileBytes(output_path_)), kProvisionalHeader);
 }
 
 TEST_F(TextJobTest, AnOutputThatCannotBeCreatedLeavesTheTextUnopened) {
