@@ -29,7 +29,7 @@ class StringJobTest : public ::testing::Test {
     const std::string path_ = dir_.File("string.wav");
 };
 
-TEST_F(StringJobTest, UnitsOfTheWorkedExamplesAndEdgeCases) {
+TEST_F(StringJobTest, UnitsOfKeyedTexts) {
     struct Case {
         std::string text;
         std::uint32_t units;
@@ -45,7 +45,7 @@ TEST_F(StringJobTest, UnitsOfTheWorkedExamplesAndEdgeCases) {
     }
 }
 
-TEST_F(StringJobTest, TheFileOfEIsTheWorkedExample) {
+TEST_F(StringJobTest, TheFileOfEByteForByte) {
     const std::string file = Keyed("E");
     EXPECT_EQ(test::ToHex(file.substr(0, 48)),
               "52 49 46 46 E4 12 00 00 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 01 00 40 1F 00 "

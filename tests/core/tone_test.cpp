@@ -32,16 +32,16 @@ TEST(AmplitudeFromVolume, RoundsEveryVolumeHalfToEven) {
     }
 }
 
-TEST(UnitLength, MatchesTheTableAndRoundsHalvesToEven) {
+TEST(UnitLength, KnownLengthsAndHalvesRoundedToEven) {
     struct Case {
         std::int32_t rate, tempo, unit;
     };
-    const Case table[] = {
+    const Case known[] = {
         {8000, 30, 1600},  {8000, 60, 800},   {8000, 100, 480},   {8000, 150, 320},
         {11025, 30, 2205}, {11025, 60, 1102}, {11025, 100, 662},  {11025, 150, 441},
         {22050, 30, 4410}, {22050, 60, 2205}, {22050, 100, 1323}, {22050, 150, 882},
     };
-    for (const Case& c : table) {
+    for (const Case& c : known) {
         const GeneratorSettings settings{.Tempo = c.tempo, .SampleRate = c.rate};
         EXPECT_EQ(UnitLength(settings), c.unit) << c.rate << " Hz, tempo " << c.tempo;
     }
@@ -65,7 +65,7 @@ TEST(UnitLength, MatchesTheTableAndRoundsHalvesToEven) {
     }
 }
 
-TEST(ToneValue, FirstSamplesOfTheWorkedExamples) {
+TEST(ToneValue, FirstSamplesOfThreeTones) {
     struct Case {
         std::int32_t pitch, rate, amplitude;
         std::vector<long> first_samples;

@@ -34,7 +34,7 @@ class WaveWriterTest : public ::testing::Test {
     const std::string path_ = dir_.File("out.wav");
 };
 
-TEST_F(WaveWriterTest, HeadersAreByteForByteTheWorkedExamples) {
+TEST_F(WaveWriterTest, ProvisionalAndSineHeadersByteForByte) {
     struct Case {
         std::int64_t n;
         std::int32_t rate;
