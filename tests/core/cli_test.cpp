@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "child_process.h"
+#include "synth/morse_jobs.h"
+#include "synth/tone.h"
+#include "temp_dir.h"
+#include "wave_bytes.h"
+
+namespace tolvek {
+namespace {
+
+using test::ReadFileBytes;
+
+class CliTest : public ::testing::Test {
+  protected:
+    test::ProcessResult Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), TOLVEK_CLI_PATH);
+        return test::RunProcess(args, dir_.path().string());
+    }
+
+    test::TempDir dir_;
+    const std::string text_path_ = dir_.File("brief.txt");
+};
+
+TEST_F(CliTest, CommandsWriteTheFilesOfTheCoreJobs) {
+    test::WriteFileBytes(text_path_, "CQ CQ DE TOLVEK\r\nE\xC3\xA4");
+    const std::string expected = dir_.File("expected.wav");
+    const GeneratorSettings changed{
+        .Tempo = 60, .Pitch = 700, .SampleRate = 11025, .Amplitude = AmplitudeFromVolume(50)};
+    const GeneratorSettings sine{
+        .Pitch = 1000, .Amplitude = AmplitudeFromVolume(100), .SineSeconds = 2};
+    struct Case {
+        std::vector<std::string> args;
+        std::string written;
+        std::function<void()> core_job;
+    };
+    const Case cases[] = {
+        {{"string", "-o", dir_.File("a.wav"), "CALL"},
+         dir_.File("a.wav"),
+         [&] { RenderString(expected, "CALL", GeneratorSettings{}); }},
+        {{"string", "--tempo", "60", "--pitch", "700", "--volume", "50", "--rate", "11025", "-o",
+          dir_.File("b.wav"), "cq de tolvek"},
+         dir_.File("b.wav"),
+         [&] { RenderString(expected, "cq de tolvek", changed); }},
+        {{"sine", "--seconds", "2", "--pitch", "1000", "--volume", "100", "--rate", "$1F40", "-o",
+          dir_.File("c.wav")},
+         dir_.File("c.wav"),
+         [&] { RenderSineTone(expected, sine, [] {}); }},
+        {{"sine", "-o", dir_.File("d.wav")},
+         dir_.File("d.wav"),
+         [&] { RenderSineTone(expected, GeneratorSettings{}, [] {}); }},
+        {{"text", "--tempo", "60", "--pitch", "700", "--volume", "50", "--rate", " 0x2B11",
+          text_path_},
+         dir_.File("brief.wav"),
+         [&] {
+             RenderTextFile(
+                 text_path_, expected, changed, [] {}, [](std::int32_t) {});
+         }},
+        {{"text", "-o", dir_.File("e.wav"), text_path_},
+         dir_.File("e.wav"),
+         [&] {
+             RenderTextFile(
+                 text_path_, expected, GeneratorSettings{}, [] {}, [](std::int32_t) {});
+         }},
+    };
+    for (const Case& c : cases) {
+        const test::ProcessResult result = Cli(c.args);
+        c.core_job();
+        EXPECT_EQ(result.exit_code, 0) << c.args[0] << ' ' << c.written;
+        EXPECT_EQ(result.err, "") << c.written;
+        EXPECT_EQ(result.out, "") << c.written;
+        EXPECT_EQ(ReadFileBytes(c.written), ReadFileBytes(expected)) << c.written;
+    }
+}
+
+TEST_F(CliTest, AFailedJobExitsWith1AndTheTextOfTheErrorBox) {
+    test::WriteFileBytes(text_path_, "E");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"string", "-o", dir_.File("missing/a.wav"), "E"}, "Ungültiger Dateiname.\n"},
+        {{"sine", "--seconds", "1", "-o", "/dev/full"}, "E/A-Fehler 28.\n"},
+        {{"text", dir_.File("none.txt")}, "Datei nicht gefunden.\n"},
+        {{"text", "-o", text_path_, text_path_},
+         "Die Wave-Datei darf nicht die Textdatei selbst überschreiben: " + text_path_ + ".\n"},
+    };
+    for (const Case& c : cases) {
+        const test::ProcessResult result = Cli(c.args);
+        EXPECT_EQ(result.exit_code, 1) << c.err;
+        EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_EQ(test::ToHex(ReadFileBytes(dir_.File("none.wav"))),
+              "52 49 46 46 68 AC 00 00 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 01 00 40 1F 00 "
+              "00 80 3E 00 00 02 00 10 00 64 61 74 61 44 AC 00 00");
+    EXPECT_EQ(ReadFileBytes(text_path_), "E");
+}
+
+TEST_F(CliTest, AUsageErrorExitsWith2AndWritesNothing) {
+    test::WriteFileBytes(text_path_, "E");
+    const std::string out = dir_.File("out.wav");
+    const std::vector<std::string> cases[] = {
+        {},
+        {"morse", "-o", out, "E"},
+        {"string", "E"},
+        {"string", "-o", out},
+        {"string", "--tempo", "29", "-o", out, "E"},
+        {"string", "--tempo", "151", "-o", out, "E"},
+        {"string", "--pitch", "499", "-o", out, "E"},
+        {"string", "--pitch", "2501", "-o", out, "E"},
+        {"string", "--volume", "-1", "-o", out, "E"},
+        {"string", "--volume", "101", "-o", out, "E"},
+        {"string", "--rate", "abc", "-o", out, "E"},
+        {"string", "--rate", "8000 ", "-o", out, "E"},
+        {"string", "--rate", "0", "-o", out, "E"},
+        {"string", "--rate", "-8000", "-o", out, "E"},
+        {"string", "--rate", "400000000", "-o", out, "E"},
+        {"text", "--rate", "0", "-o", out, text_path_},
+        {"sine", "--seconds", "0", "-o", out},
+        {"sine", "--seconds", "101", "-o", out},
+        {"sine", "--seconds", "100", "--rate", "30000000", "-o", out},
+        {"sine", "--tempo", "abc", "-o", out},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const test::ProcessResult result = Cli(args);
+        std::string joined;
+        for (const std::string& arg : args) {
+            joined += arg + ' ';
+        }
+        EXPECT_EQ(result.exit_code, 2) << joined;
+        EXPECT_NE(result.err, "") << joined;
+        EXPECT_FALSE(std::filesystem::exists(out)) << joined;
+    }
+}
+
+TEST_F(CliTest, VersionAndHelp) {
+    const test::ProcessResult version = Cli({"--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex(R"(\d+\.\d+\.\d+\n)"))) << version.out;
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"text", "--help"}}) {
+        const test::ProcessResult help = Cli(args);
+        EXPECT_EQ(help.exit_code, 0) << args[0];
+        EXPECT_NE(help.out.find("Usage"), std::string::npos) << help.out;
+    }
+    const std::string help = Cli({"--help"}).out;
+    for (const char* command : {"string", "sine", "text"}) {
+        EXPECT_NE(help.find(command), std::string::npos) << command;
+    }
+}
+
+TEST_F(CliTest, TheProgressBarOnlyWhenAskedForOrOnATerminal) {
+    test::WriteFileBytes(text_path_, "EEEE");
+    EXPECT_EQ(Cli({"text", text_path_}).err, "");
+    EXPECT_EQ(Cli({"text", "--no-progress", text_path_}).err, "");
+    const std::string forced = Cli({"text", "--progress", text_path_}).err;
+    EXPECT_NE(forced.find(" 25 %"), std::string::npos) << forced;
+    EXPECT_NE(forced.find("100 %"), std::string::npos) << forced;
+}
+
+// The percentages that a progress bar drew, in order.
+std::vector<int> DrawnPercentages(const std::string& output) {
+    const std::regex drawn(R"(\] +(\d+) %)");
+    std::vector<int> percentages;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), drawn);
+         it != std::sregex_iterator(); ++it) {
+        percentages.push_back(std::stoi((*it)[1]));
+    }
+    return percentages;
+}
+
+TEST_F(CliTest, TheProgressBarMovesOnATerminal) {
+    test::WriteFileBytes(text_path_, std::string(300, 'E'));
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid < 0) {
+        GTEST_SKIP() << "no pseudo-terminal to be had here";
+    }
+    if (pid == 0) {
+        ::execl(TOLVEK_CLI_PATH, TOLVEK_CLI_PATH, "text", "--rate", "400", text_path_.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string output;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(terminal, chunk, sizeof chunk)) > 0;) {
+        output.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(terminal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+
+    const std::vector<int> percentages = DrawnPercentages(output);
+    ASSERT_FALSE(percentages.empty()) << output;
+    EXPECT_LE(percentages.front(), 1);
+    EXPECT_EQ(percentages.back(), 100);
+    EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()));
+    EXPECT_GT(std::set<int>(percentages.begin(), percentages.end()).size(), 50U);
+}
+
+}  // namespace
+}  // namespace tolvek
