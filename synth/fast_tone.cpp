@@ -1,0 +1,23 @@
+#include "synth/fast_tone.h"
+
+#include "synth/errors.h"
+#include "synth/tone.h"
+
+namespace tolvek {
+
+void FastTone::TakeStep(std::int32_t pitch, std::int32_t rate) {
+    if (rate == 0) {
+        throw DivisionByZeroError();
+    }
+    const long double a = static_cast<long double>(pitch) * kTwoPi;
+    step_ = a / static_cast<long double>(rate);
+    pitch_ = pitch;
+    rate_ = rate;
+}
+
+std::int32_t FastTone::ExactSample(std::int32_t k) {
+    ++fallback_count_;
+    return SampleWord(ToneValue(settings_, k));
+}
+
+}  // namespace tolvek
