@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "synth/extended_precision.h"
@@ -95,10 +96,12 @@ inline double Sin(long double x) {
     const long double q = n;
     const long double r = ((x - q * kHalfPi1) - q * kHalfPi2) - q * kHalfPi3;
     const double reduced = static_cast<double>(r);
-    const double s = SinNearZero(reduced);
-    const double c = CosNearZero(reduced);
-    const double magnitude = (n & 1) != 0 ? c : s;
-    return (n & 2) != 0 ? -magnitude : magnitude;
+    // Both series and a select by bit masks: the quadrant changes too often for a branch.
+    const auto sin_bits = std::bit_cast<std::uint64_t>(SinNearZero(reduced));
+    const auto cos_bits = std::bit_cast<std::uint64_t>(CosNearZero(reduced));
+    const std::uint64_t odd = 0 - static_cast<std::uint64_t>(n & 1);
+    const std::uint64_t sign = static_cast<std::uint64_t>(n & 2) << 62;
+    return std::bit_cast<double>(((cos_bits & odd) | (sin_bits & ~odd)) ^ sign);
 }
 
 }  // namespace fast_tone_detail
