@@ -9,7 +9,7 @@ WERROR     ?= $(if $(CI),ON,OFF)
 DEMO_TEXT  ?= CQ CQ DE TOLVEK
 DEMO_FILE  ?= $(BUILD)/demo.wav
 
-.PHONY: all deps build run demo test sanitize fuzz fuzz-ci bench compare format clean
+.PHONY: all deps build run demo test sanitize fuzz fuzz-ci bench bench-identity compare format clean
 
 all: build
 
@@ -44,6 +44,19 @@ sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Google benchmarks: ns per sample of the tone paths, the keyer, the jobs and the writer.
+bench: build
+	@$(BUILD)/bench/tolvek_bench
+
+# Every sample of every burst the window can give, and whole tones, fast path against the
+# exact one (about two minutes).
+bench-identity: build
+	@$(BUILD)/bench/tone_identity
+
+# tolvek-cli against sox and ebook2cw, and the window against tolvek-cli.
+compare: build
+	@BUILD=$(BUILD) bench/compare.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
