@@ -1,4 +1,4 @@
-// Nanoseconds per sample of keyed Morse code: the keyer alone, and the text-file job on a
+// Time per sample of keyed Morse code: the keyer alone, and the text-file job on a
 // text file on disk.
 
 #include <benchmark/benchmark.h>
@@ -25,10 +25,9 @@ GeneratorSettings BookSettings() {
     return settings;
 }
 
-void SetNanosecondsPerSample(benchmark::State& state, std::int64_t samples) {
-    state.counters["ns_per_sample"] =
-        benchmark::Counter(static_cast<double>(samples) * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+void SetTimePerSample(benchmark::State& state, std::int64_t samples) {
+    state.counters["per_sample"] = benchmark::Counter(
+        static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_KeyerToNullDevice(benchmark::State& state) {
@@ -45,7 +44,7 @@ void BM_KeyerToNullDevice(benchmark::State& state) {
         writer.CloseOutput();
         samples += keyer.SampleCount();
     }
-    SetNanosecondsPerSample(state, samples);
+    SetTimePerSample(state, samples);
 }
 BENCHMARK(BM_KeyerToNullDevice)->Unit(benchmark::kMillisecond);
 
@@ -67,7 +66,7 @@ void BM_TextJobToDisk(benchmark::State& state) {
     }
     const auto bytes = static_cast<std::int64_t>(
         std::ifstream(output_path, std::ios::ate | std::ios::binary).tellg());
-    SetNanosecondsPerSample(state, state.iterations() * (bytes - kHeaderSize) / 2);
+    SetTimePerSample(state, state.iterations() * (bytes - kHeaderSize) / 2);
 }
 BENCHMARK(BM_TextJobToDisk)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-// Nanoseconds per tone sample: the exact ToneValue, the fast path, and the whole sine-tone
+// Time per tone sample: the exact ToneValue, the fast path, and the whole sine-tone
 // job into a file on disk.
 
 #include <benchmark/benchmark.h>
@@ -25,10 +25,9 @@ GeneratorSettings LongestTone() {
 
 constexpr std::int32_t kLastK = 100 * 22050;
 
-void SetNanosecondsPerSample(benchmark::State& state, std::int64_t samples) {
-    state.counters["ns_per_sample"] =
-        benchmark::Counter(static_cast<double>(samples) * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+void SetTimePerSample(benchmark::State& state, std::int64_t samples) {
+    state.counters["per_sample"] = benchmark::Counter(
+        static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_ExactToneValue(benchmark::State& state) {
@@ -38,7 +37,7 @@ void BM_ExactToneValue(benchmark::State& state) {
         k = k == kLastK ? 1 : k + 1;
         benchmark::DoNotOptimize(SampleWord(ToneValue(settings, k)));
     }
-    SetNanosecondsPerSample(state, state.iterations());
+    SetTimePerSample(state, state.iterations());
 }
 BENCHMARK(BM_ExactToneValue);
 
@@ -50,7 +49,7 @@ void BM_FastTone(benchmark::State& state) {
         k = k == kLastK ? 1 : k + 1;
         benchmark::DoNotOptimize(tone.Sample(k));
     }
-    SetNanosecondsPerSample(state, state.iterations());
+    SetTimePerSample(state, state.iterations());
 }
 BENCHMARK(BM_FastTone);
 
@@ -63,7 +62,7 @@ void BM_SineJobToDisk(benchmark::State& state) {
     for (auto _ : state) {
         RenderSineTone(path, settings, [&pumped] { benchmark::DoNotOptimize(++pumped); });
     }
-    SetNanosecondsPerSample(state, state.iterations() * kLastK);
+    SetTimePerSample(state, state.iterations() * kLastK);
 }
 BENCHMARK(BM_SineJobToDisk)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-// Nanoseconds per 16-bit word through the writer, one word at a time and as bulk silence.
+// Time per 16-bit word through the writer, one word at a time and as bulk silence.
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::int64_t kWords = 4 * 1024 * 1024;
 
-void SetNanosecondsPerWord(benchmark::State& state) {
-    state.counters["ns_per_word"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kWords) * 1e-9,
+void SetTimePerWord(benchmark::State& state) {
+    state.counters["per_word"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kWords),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -28,7 +28,7 @@ void BM_WriteWordToNullDevice(benchmark::State& state) {
         }
         writer.CloseOutput();
     }
-    SetNanosecondsPerWord(state);
+    SetTimePerWord(state);
 }
 BENCHMARK(BM_WriteWordToNullDevice)->Unit(benchmark::kMillisecond);
 
@@ -43,7 +43,7 @@ void BM_WriteWordToDisk(benchmark::State& state) {
         }
         writer.CloseOutput();
     }
-    SetNanosecondsPerWord(state);
+    SetTimePerWord(state);
 }
 BENCHMARK(BM_WriteWordToDisk)->Unit(benchmark::kMillisecond);
 
@@ -60,7 +60,7 @@ void BM_WriteZeroWordsToDisk(benchmark::State& state) {
         }
         writer.CloseOutput();
     }
-    SetNanosecondsPerWord(state);
+    SetTimePerWord(state);
 }
 BENCHMARK(BM_WriteZeroWordsToDisk)->Unit(benchmark::kMillisecond);
 
