@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "synth/extended_precision.h"
@@ -12,11 +11,11 @@ namespace tolvek {
 // a fraction of the cost of the extended-precision sine.
 //
 // x = b * k is formed in extended precision exactly as ToneValue forms it. x is then
-// reduced by pi/2 in extended precision (error below 2^-63) and its sine evaluated in
-// double, within about 1e-15 of the true sine; the value s * Amplitude is therefore within
-// about 3e-11 of ToneValue's. Only a value within kGuardBand of a rounding boundary
-// (n + 0.5) could round to another integer than ToneValue's; such samples, and settings
-// outside the range that the error bound covers, are computed by ToneValue itself.
+// reduced by pi/32 in extended precision (error below 2^-63) and its sine evaluated in
+// double from a table and two short series, within about 2e-16 of the true sine; the value
+// s * Amplitude is therefore within about 1e-11 of ToneValue's. Only a value within kGuardBand of a
+// rounding boundary (n + 0.5) could round to another integer than ToneValue's; such samples, and
+// settings outside the range that the error bound covers, are computed by ToneValue itself.
 class FastTone {
   public:
     // How close to a half a value may come before ToneValue decides it.
@@ -49,12 +48,15 @@ class FastTone {
 
 namespace fast_tone_detail {
 
-// pi/2 = kHalfPi1 + kHalfPi2 + kHalfPi3 to 130 bits; the first two have 32 significant
-// bits each, so their products with a quadrant number below 2^32 are exact.
-inline constexpr long double kHalfPi1 = 0x1.921fb544p0L;
-inline constexpr long double kHalfPi2 = 0x1.0b4611a6p-34L;
-inline constexpr long double kHalfPi3 = 0x1.3198a2e03707344ap-69L;
-inline constexpr double kTwoOverPi = 0.6366197723675814;
+// pi/32 = kStep1 + kStep2 + kStep3 to 130 bits; the first two have 32 significant bits
+// each, so their products with a multiple number below 2^32 are exact.
+inline constexpr long double kStep1 = 0x1.921fb544p-4L;
+inline constexpr long double kStep2 = 0x1.0b4611a6p-38L;
+inline constexpr long double kStep3 = 0x1.3198a2e03707344ap-73L;
+inline constexpr long double kThirtyTwoOverPi = 10.18591635788130148921L;
+
+// Adding and subtracting it rounds an extended value below 2^62 to an integer.
+inline constexpr long double kIntegerShift = 0x1.8p63L;
 
 // Adding and subtracting it rounds a double below 2^51 to an integer, half to even.
 inline constexpr double kRoundingShift = 0x1.8p52;
@@ -63,45 +65,90 @@ inline double RoundToInteger(double v) {
     return (v + kRoundingShift) - kRoundingShift;
 }
 
-// Taylor series to r^15 and r^16: for |r| <= pi/4 the terms left out stay below 5e-17.
-inline double SinNearZero(double r) {
-    const double z = r * r;
-    double p = -1.0 / 1307674368000.0;
-    p = p * z + 1.0 / 6227020800.0;
-    p = p * z - 1.0 / 39916800.0;
-    p = p * z + 1.0 / 362880.0;
-    p = p * z - 1.0 / 5040.0;
-    p = p * z + 1.0 / 120.0;
-    p = p * z - 1.0 / 6.0;
-    return r + r * (z * p);
-}
+// sin(j pi / 32) for j = 0 to 63, each the double nearest to the true value.
+inline constexpr double kSines[64] = {
+    0.0,
+    0x1.917a6bc29b42cp-4,
+    0x1.8f8b83c69a60bp-3,
+    0x1.294062ed59f06p-2,
+    0x1.87de2a6aea963p-2,
+    0x1.e2b5d3806f63bp-2,
+    0x1.1c73b39ae68c8p-1,
+    0x1.44cf325091dd6p-1,
+    0x1.6a09e667f3bcdp-1,
+    0x1.8bc806b151741p-1,
+    0x1.a9b66290ea1a3p-1,
+    0x1.c38b2f180bdb1p-1,
+    0x1.d906bcf328d46p-1,
+    0x1.e9f4156c62ddap-1,
+    0x1.f6297cff75cb0p-1,
+    0x1.fd88da3d12526p-1,
+    0x1.0000000000000p+0,
+    0x1.fd88da3d12526p-1,
+    0x1.f6297cff75cb0p-1,
+    0x1.e9f4156c62ddap-1,
+    0x1.d906bcf328d46p-1,
+    0x1.c38b2f180bdb1p-1,
+    0x1.a9b66290ea1a3p-1,
+    0x1.8bc806b151741p-1,
+    0x1.6a09e667f3bcdp-1,
+    0x1.44cf325091dd6p-1,
+    0x1.1c73b39ae68c8p-1,
+    0x1.e2b5d3806f63bp-2,
+    0x1.87de2a6aea963p-2,
+    0x1.294062ed59f06p-2,
+    0x1.8f8b83c69a60bp-3,
+    0x1.917a6bc29b42cp-4,
+    0.0,
+    -0x1.917a6bc29b42cp-4,
+    -0x1.8f8b83c69a60bp-3,
+    -0x1.294062ed59f06p-2,
+    -0x1.87de2a6aea963p-2,
+    -0x1.e2b5d3806f63bp-2,
+    -0x1.1c73b39ae68c8p-1,
+    -0x1.44cf325091dd6p-1,
+    -0x1.6a09e667f3bcdp-1,
+    -0x1.8bc806b151741p-1,
+    -0x1.a9b66290ea1a3p-1,
+    -0x1.c38b2f180bdb1p-1,
+    -0x1.d906bcf328d46p-1,
+    -0x1.e9f4156c62ddap-1,
+    -0x1.f6297cff75cb0p-1,
+    -0x1.fd88da3d12526p-1,
+    -0x1.0000000000000p+0,
+    -0x1.fd88da3d12526p-1,
+    -0x1.f6297cff75cb0p-1,
+    -0x1.e9f4156c62ddap-1,
+    -0x1.d906bcf328d46p-1,
+    -0x1.c38b2f180bdb1p-1,
+    -0x1.a9b66290ea1a3p-1,
+    -0x1.8bc806b151741p-1,
+    -0x1.6a09e667f3bcdp-1,
+    -0x1.44cf325091dd6p-1,
+    -0x1.1c73b39ae68c8p-1,
+    -0x1.e2b5d3806f63bp-2,
+    -0x1.87de2a6aea963p-2,
+    -0x1.294062ed59f06p-2,
+    -0x1.8f8b83c69a60bp-3,
+    -0x1.917a6bc29b42cp-4,
+};
 
-inline double CosNearZero(double r) {
-    const double z = r * r;
-    double p = 1.0 / 20922789888000.0;
-    p = p * z - 1.0 / 87178291200.0;
-    p = p * z + 1.0 / 479001600.0;
-    p = p * z - 1.0 / 3628800.0;
-    p = p * z + 1.0 / 40320.0;
-    p = p * z - 1.0 / 720.0;
-    p = p * z + 1.0 / 24.0;
-    p = p * z - 0.5;
-    return 1.0 + z * p;
-}
-
-// sin x for |x| < kLargestFastArgument, within about 1e-15.
+// sin x for |x| < kLargestFastArgument, within about 2e-16: x = j pi/32 + r with
+// |r| <= pi/64, then sin x = sin(j pi/32) cos r + cos(j pi/32) sin r. The series for sin r
+// and cos r - 1 leave out terms below 5e-18.
 inline double Sin(long double x) {
-    const double quadrant = RoundToInteger(static_cast<double>(x) * kTwoOverPi);
-    const auto n = static_cast<std::int32_t>(quadrant);
-    const long double q = n;
-    const long double r = ((x - q * kHalfPi1) - q * kHalfPi2) - q * kHalfPi3;
-    const double reduced = static_cast<double>(r);
-    // Both series and a select by bit masks: the quadrant changes too often for a branch.
-    const auto sin_bits = std::bit_cast<std::uint64_t>(SinNearZero(reduced));
-    const auto cos_bits = std::bit_cast<std::uint64_t>(CosNearZero(reduced));
-    const std::uint64_t odd = 0 - static_cast<std::uint64_t>(n & 1);
-    const std::uint64_t sign = static_cast<std::uint64_t>(n & 2) << 62;
-    return std::bit_cast<double>(((cos_bits & odd) | (sin_bits & ~odd)) ^ sign);
+    const long double multiple = (x * kThirtyTwoOverPi + kIntegerShift) - kIntegerShift;
+    const long double reduced = ((x - multiple * kStep1) - multiple * kStep2) - multiple * kStep3;
+    const double r = static_cast<double>(reduced);
+    const auto j =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<double>(multiple)));
+    const double sin_j = kSines[j % 64];
+    const double cos_j = kSines[(j + 16) % 64];
+    const double z = r * r;
+    const double sin_r = r + r * (z * (-1.0 / 6.0 + z * (1.0 / 120.0 + z * (-1.0 / 5040.0))));
+    const double cos_r_less_one =
+        z * (-0.5 + z * (1.0 / 24.0 + z * (-1.0 / 720.0 + z * (1.0 / 40320.0))));
+    return sin_j + (cos_j * sin_r + sin_j * cos_r_less_one);
 }
 
 }  // namespace fast_tone_detail
