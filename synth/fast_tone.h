@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "synth/extended_precision.h"
@@ -43,6 +44,8 @@ class FastTone {
     std::int32_t pitch_ = 0;
     std::int32_t rate_ = 0;
     long double step_ = 0.0L;
+    // The largest |k| whose x = b * k stays within kLargestFastArgument.
+    std::int32_t largest_fast_k_ = 0;
     std::int64_t fallback_count_ = 0;
 };
 
@@ -153,22 +156,22 @@ inline double Sin(long double x) {
 
 }  // namespace fast_tone_detail
 
-inline std::int32_t FastTone::Sample(std::int32_t k) {
+// Inlined into the sample loops: a call per sample costs more than the sine.
+[[gnu::always_inline]] inline std::int32_t FastTone::Sample(std::int32_t k) {
     const std::int32_t pitch = settings_.Pitch;
     const std::int32_t rate = settings_.SampleRate;
     const std::int32_t amplitude = settings_.Amplitude;
     if (pitch != pitch_ || rate != rate_ || rate == 0) {
         TakeStep(pitch, rate);
     }
-    const long double x = step_ * static_cast<long double>(k);
-    if (!(x < kLargestFastArgument && x > -kLargestFastArgument) ||
-        amplitude > kLargestFastAmplitude || amplitude < -kLargestFastAmplitude) {
+    if (k > largest_fast_k_ || k < -largest_fast_k_ || amplitude > kLargestFastAmplitude ||
+        amplitude < -kLargestFastAmplitude) {
         return ExactSample(k);
     }
+    const long double x = step_ * static_cast<long double>(k);
     const double value = fast_tone_detail::Sin(x) * static_cast<double>(amplitude);
     const double nearest = fast_tone_detail::RoundToInteger(value);
-    const double distance = value - nearest;
-    if (distance > 0.5 - kGuardBand || distance < kGuardBand - 0.5) {
+    if (std::fabs(value - nearest) > 0.5 - kGuardBand) {
         return ExactSample(k);
     }
     return static_cast<std::int32_t>(nearest);
