@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ inline constexpr int kHeaderSize = 44;
 // writer is destroyed while still open (a job ended by an exception) the bytes buffered so
 // far are written out as far as the disk takes them and the file is closed.
 class WaveWriter {
-public:
+  public:
     WaveWriter();
     WaveWriter(const WaveWriter&) = delete;
     WaveWriter& operator=(const WaveWriter&) = delete;
@@ -42,14 +43,17 @@ public:
         buffer_[used_++] = b;
     }
 
-    // The low 16 bits of w, low byte first.
+    // The low 16 bits of w, low byte first: the two bytes of two WriteByte calls, stored
+    // at once, since every sample comes this way.
     void WriteWord(std::int32_t w) {
         if (buffer_.size() - used_ < 2) {
             Flush();
         }
         const auto bits = static_cast<std::uint32_t>(w);
-        buffer_[used_++] = static_cast<std::uint8_t>(bits);
-        buffer_[used_++] = static_cast<std::uint8_t>(bits >> 8);
+        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(bits),
+                                       static_cast<std::uint8_t>(bits >> 8)};
+        std::memcpy(buffer_.data() + used_, bytes, sizeof bytes);
+        used_ += sizeof bytes;
     }
 
     // The 32 bits of d, two's complement, low byte first.
@@ -71,7 +75,7 @@ public:
 
     bool is_open() const noexcept { return fd_.is_open(); }
 
-private:
+  private:
     void Flush();
     void WriteAll(const std::uint8_t* data, std::size_t size);
     void CloseChecked();
