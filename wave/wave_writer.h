@@ -27,7 +27,7 @@ inline constexpr int kHeaderSize = 44;
 // writer is destroyed while still open (a job ended by an exception) the bytes buffered so
 // far are written out as far as the disk takes them and the file is closed.
 class WaveWriter {
-  public:
+public:
     WaveWriter();
     WaveWriter(const WaveWriter&) = delete;
     WaveWriter& operator=(const WaveWriter&) = delete;
@@ -75,7 +75,7 @@ class WaveWriter {
 
     bool is_open() const noexcept { return fd_.is_open(); }
 
-  private:
+private:
     void Flush();
     void WriteAll(const std::uint8_t* data, std::size_t size);
     void CloseChecked();
