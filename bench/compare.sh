@@ -88,6 +88,12 @@ echo "  ratio tolvek-cli / sox: $(ratio "$cli_sine" "$sox_sine") (goal: at most 
 
 make_book >"$work/book.txt"
 book_bytes=$(wc -c <"$work/book.txt")
+# A sixteenth of the book first: its peak memory against the whole book's shows it is flat.
+head -c $((book_bytes / 16)) "$work/book.txt" >"$work/chapter.txt"
+measure 1 "$cli" text --tempo 100 --rate 11025 --no-progress -o "$work/chapter.wav" \
+    "$work/chapter.txt"
+row "tolvek-cli text, $((book_bytes / 16 / 1024)) KiB of it" "$seconds" "$peak_kib"
+rm -f "$work/chapter.wav"
 measure 1 "$cli" text --tempo 100 --rate 11025 --no-progress -o "$work/book.wav" "$work/book.txt"
 cli_book=$seconds
 row "tolvek-cli text, $((book_bytes / 1024)) KiB book" "$seconds" "$peak_kib"
