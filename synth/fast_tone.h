@@ -11,12 +11,12 @@ namespace tolvek {
 // The 16-bit sample that WriteSample makes of ToneValue, the same integer for every k, at
 // a fraction of the cost of the extended-precision sine.
 //
-// x = b * k is formed in extended precision exactly as ToneValue forms it. x is then
-// reduced by pi/32 in extended precision (error below 2^-63) and its sine evaluated in
-// double from a table and two short series, within about 2e-16 of the true sine; the value
-// s * Amplitude is therefore within about 1e-11 of ToneValue's. Only a value within kGuardBand of a
-// rounding boundary (n + 0.5) could round to another integer than ToneValue's; such samples, and
-// settings outside the range that the error bound covers, are computed by ToneValue itself.
+// x = b * k is formed in extended precision exactly as ToneValue forms it. x is then reduced
+// by pi/32 in extended precision (error below 2^-63) and its sine evaluated in double from a
+// table and two short series, within about 2e-16 of the true sine; the value s * Amplitude is
+// therefore within about 1e-11 of ToneValue's. Only a value within kGuardBand of a rounding
+// boundary (n + 0.5) could round to another integer than ToneValue's: such samples, and
+// settings outside the range that this bound covers, are computed by ToneValue itself.
 class FastTone {
   public:
     // How close to a half a value may come before ToneValue decides it.
@@ -52,7 +52,7 @@ class FastTone {
 namespace fast_tone_detail {
 
 // pi/32 = kStep1 + kStep2 + kStep3 to 130 bits; the first two have 32 significant bits
-// each, so their products with a multiple number below 2^32 are exact.
+// each, so their products with a whole multiple below 2^32 are exact.
 inline constexpr long double kStep1 = 0x1.921fb544p-4L;
 inline constexpr long double kStep2 = 0x1.0b4611a6p-38L;
 inline constexpr long double kStep3 = 0x1.3198a2e03707344ap-73L;
