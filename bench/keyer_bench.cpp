@@ -68,7 +68,7 @@ void BM_TextJobToDisk(benchmark::State& state) {
         std::ifstream(output_path, std::ios::ate | std::ios::binary).tellg());
     SetTimePerSample(state, state.iterations() * (bytes - kHeaderSize) / 2);
 }
-BENCHMARK(BM_TextJobToDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextJobToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tolvek

@@ -64,7 +64,7 @@ void BM_SineJobToDisk(benchmark::State& state) {
     }
     SetTimePerSample(state, state.iterations() * kLastK);
 }
-BENCHMARK(BM_SineJobToDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SineJobToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tolvek

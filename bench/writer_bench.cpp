@@ -45,7 +45,7 @@ void BM_WriteWordToDisk(benchmark::State& state) {
     }
     SetTimePerWord(state);
 }
-BENCHMARK(BM_WriteWordToDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteWordToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteZeroWordsToDisk(benchmark::State& state) {
     const bench::ScratchFolder folder;
@@ -62,7 +62,7 @@ void BM_WriteZeroWordsToDisk(benchmark::State& state) {
     }
     SetTimePerWord(state);
 }
-BENCHMARK(BM_WriteZeroWordsToDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteZeroWordsToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tolvek
