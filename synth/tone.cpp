@@ -48,9 +48,7 @@ void WriteToneBurst(WaveWriter& writer, const GeneratorSettings& settings, std::
     }
 }
 
-void WriteSilence(WaveWriter& writer, std::int32_t m) {
-    writer.WriteZeroWords(m);
-}
+void WriteSilence(WaveWriter& writer, std::int32_t m) { writer.WriteZeroWords(m); }
 
 void RenderSineTone(const std::string& path, const GeneratorSettings& settings,
                     const EventPump& pump) {
