@@ -9,6 +9,8 @@ build=${BUILD:-build}
 case $build in /*) ;; *) build=$root/$build ;; esac
 runs=${RUNS:-3}
 cli=$build/cli/tolvek-cli
+# Builds the real window offscreen, answers its save dialog with the path it is given and
+# runs "Sinuston" for the tone of the sine pair below.
 window_sine=$build/bench/window_sine
 
 "$root/scripts/install-deps" sox ebook2cw time
@@ -52,7 +54,7 @@ make_book() {
     function emit(text) { print text; size += length(text) + 1 }'
 }
 
-# Runs a command $runs times; sets seconds (the fastest run) and peak_kib (the largest).
+# Runs a command count times; sets seconds (the fastest run) and peak_kib (the largest).
 measure() {
     local count=$1
     shift
