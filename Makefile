@@ -11,7 +11,8 @@ FUZZ_TARGETS = sample_rate_text text_job
 DEMO_TEXT  ?= CQ CQ DE TOLVEK
 DEMO_FILE  ?= $(BUILD)/demo.wav
 
-.PHONY: all deps build run demo test sanitize fuzz-build fuzz fuzz-ci bench compare format clean
+.PHONY: all deps build run demo test sanitize fuzz-build fuzz fuzz-ci bench bench-identity compare \
+        format clean
 
 all: build
 
@@ -61,6 +62,19 @@ fuzz: fuzz-build
 # CI: a minute per target with a fixed seed.
 fuzz-ci: fuzz-build
 	@for target in $(FUZZ_TARGETS); do fuzz/run $(FUZZ_BUILD) $$target 60 -seed=1 || exit 1; done
+
+# Google benchmarks: ns per sample of the tone paths, the keyer, the jobs and the writer.
+bench: build
+	@$(BUILD)/bench/tolvek_bench
+
+# Every sample of every burst the window can give, and whole tones, fast path against the
+# exact one (about two minutes).
+bench-identity: build
+	@$(BUILD)/bench/tone_identity
+
+# tolvek-cli against sox and ebook2cw, and the window against tolvek-cli.
+compare: build
+	@BUILD=$(BUILD) bench/compare.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

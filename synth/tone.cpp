@@ -6,6 +6,7 @@
 
 #include "synth/errors.h"
 #include "synth/extended_precision.h"
+#include "synth/fast_tone.h"
 #include "synth/job_checks.h"
 
 namespace tolvek {
@@ -41,8 +42,9 @@ double ToneValue(const GeneratorSettings& settings, std::int32_t k) {
 }
 
 void WriteToneBurst(WaveWriter& writer, const GeneratorSettings& settings, std::int32_t m) {
+    FastTone tone(settings);
     for (std::int32_t k = 1; k <= m; ++k) {
-        WriteSample(writer, ToneValue(settings, k));
+        writer.WriteWord(tone.Sample(k));
     }
 }
 
@@ -54,9 +56,10 @@ void RenderSineTone(const std::string& path, const GeneratorSettings& settings,
     WaveWriter writer;
     writer.CreateOutput(path);
     writer.WriteHeader(count, settings.SampleRate);
+    FastTone tone(settings);
     for (std::int64_t k = 1; k <= count; ++k) {
         pump();
-        WriteSample(writer, ToneValue(settings, static_cast<std::int32_t>(k)));
+        writer.WriteWord(tone.Sample(static_cast<std::int32_t>(k)));
     }
     writer.CloseOutput();
 }

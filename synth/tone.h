@@ -24,12 +24,18 @@ std::int32_t UnitLength(const GeneratorSettings& settings);
 // pitch * 2pi, / rate, * k, sin, * amplitude, then rounded to a double.
 double ToneValue(const GeneratorSettings& settings, std::int32_t k);
 
-// Rounds x half to even and writes it as one 16-bit sample.
-inline void WriteSample(WaveWriter& writer, double x) {
-    writer.WriteWord(static_cast<std::int32_t>(std::lrint(x)));
+// x rounded half to even: the integer whose low 16 bits WriteSample writes.
+inline std::int32_t SampleWord(double x) {
+    return static_cast<std::int32_t>(std::lrint(x));
 }
 
-// ToneValue for k = 1 to m; nothing when m is 0 or less.
+// Rounds x half to even and writes it as one 16-bit sample.
+inline void WriteSample(WaveWriter& writer, double x) {
+    writer.WriteWord(SampleWord(x));
+}
+
+// The samples of ToneValue for k = 1 to m, computed by FastTone; nothing when m is 0 or
+// less.
 void WriteToneBurst(WaveWriter& writer, const GeneratorSettings& settings, std::int32_t m);
 
 // m samples of value 0; nothing when m is 0 or less.

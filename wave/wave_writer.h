@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,14 +43,17 @@ public:
         buffer_[used_++] = b;
     }
 
-    // The low 16 bits of w, low byte first.
+    // The low 16 bits of w, low byte first: the two bytes of two WriteByte calls, stored
+    // at once, since every sample comes this way.
     void WriteWord(std::int32_t w) {
         if (buffer_.size() - used_ < 2) {
             Flush();
         }
         const auto bits = static_cast<std::uint32_t>(w);
-        buffer_[used_++] = static_cast<std::uint8_t>(bits);
-        buffer_[used_++] = static_cast<std::uint8_t>(bits >> 8);
+        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(bits),
+                                       static_cast<std::uint8_t>(bits >> 8)};
+        std::memcpy(buffer_.data() + used_, bytes, sizeof bytes);
+        used_ += sizeof bytes;
     }
 
     // The 32 bits of d, two's complement, low byte first.

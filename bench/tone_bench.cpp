@@ -1,0 +1,70 @@
+// Time per tone sample: the exact ToneValue, the fast path, and the whole sine-tone
+// job into a file on disk.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "bench/bench_files.h"
+#include "synth/fast_tone.h"
+#include "synth/generator_settings.h"
+#include "synth/tone.h"
+
+namespace tolvek {
+namespace {
+
+// The longest tone the window gives: 100 seconds of 2500 Hz at 22050 Hz.
+GeneratorSettings LongestTone() {
+    GeneratorSettings settings;
+    settings.Pitch = 2500;
+    settings.SampleRate = 22050;
+    settings.Amplitude = 32767;
+    settings.SineSeconds = 100;
+    return settings;
+}
+
+constexpr std::int32_t kLastK = 100 * 22050;
+
+void SetTimePerSample(benchmark::State& state, std::int64_t samples) {
+    state.counters["per_sample"] = benchmark::Counter(
+        static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_ExactToneValue(benchmark::State& state) {
+    const GeneratorSettings settings = LongestTone();
+    std::int32_t k = 0;
+    for (auto _ : state) {
+        k = k == kLastK ? 1 : k + 1;
+        benchmark::DoNotOptimize(SampleWord(ToneValue(settings, k)));
+    }
+    SetTimePerSample(state, state.iterations());
+}
+BENCHMARK(BM_ExactToneValue);
+
+void BM_FastTone(benchmark::State& state) {
+    const GeneratorSettings settings = LongestTone();
+    FastTone tone(settings);
+    std::int32_t k = 0;
+    for (auto _ : state) {
+        k = k == kLastK ? 1 : k + 1;
+        benchmark::DoNotOptimize(tone.Sample(k));
+    }
+    SetTimePerSample(state, state.iterations());
+}
+BENCHMARK(BM_FastTone);
+
+// Everything included: the pump called per sample, the buffered writes, the file.
+void BM_SineJobToDisk(benchmark::State& state) {
+    const bench::ScratchFolder folder;
+    const std::string path = folder.File("sine.wav");
+    const GeneratorSettings settings = LongestTone();
+    std::int64_t pumped = 0;
+    for (auto _ : state) {
+        RenderSineTone(path, settings, [&pumped] { benchmark::DoNotOptimize(++pumped); });
+    }
+    SetTimePerSample(state, state.iterations() * kLastK);
+}
+BENCHMARK(BM_SineJobToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tolvek

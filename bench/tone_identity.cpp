@@ -1,0 +1,127 @@
+// Compares the fast tone path with ToneValue on every sample of every burst the window's
+// ranges give (pitches 500 to 2500 Hz at 8000, 11025 and 22050 Hz, k up to 3 units at
+// tempo 30) and on whole 100-second tones, and reports the fallbacks and the largest error.
+// Exits with status 1 when any sample differs.
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "synth/extended_precision.h"
+#include "synth/fast_tone.h"
+#include "synth/generator_settings.h"
+#include "synth/tone.h"
+
+namespace tolvek {
+namespace {
+
+constexpr std::int32_t kRates[] = {8000, 11025, 22050};
+
+struct Tally {
+    std::int64_t samples = 0;
+    std::int64_t mismatches = 0;
+    std::int64_t fallbacks = 0;
+    // The largest distance between the fast value and ToneValue, in sample steps.
+    double largest_value_error = 0.0;
+    // The largest distance between the fast sine and the extended-precision one.
+    long double largest_sine_error = 0.0L;
+
+    void Compare(const GeneratorSettings& settings, FastTone& tone, std::int32_t k) {
+        const std::int32_t fast = tone.Sample(k);
+        const double exact_value = ToneValue(settings, k);
+        ++samples;
+        if (fast != SampleWord(exact_value)) {
+            ++mismatches;
+            std::printf("MISMATCH pitch %d rate %d amplitude %d k %d: %d, exact %d\n",
+                        settings.Pitch, settings.SampleRate, settings.Amplitude, k, fast,
+                        SampleWord(exact_value));
+        }
+        // The value the fast path rounds, formed as it forms it.
+        const long double x = static_cast<long double>(settings.Pitch) * kTwoPi /
+                              static_cast<long double>(settings.SampleRate) *
+                              static_cast<long double>(k);
+        const double sine = fast_tone_detail::Sin(x);
+        const double value = sine * static_cast<double>(settings.Amplitude);
+        largest_value_error = std::fmax(largest_value_error, std::fabs(value - exact_value));
+        largest_sine_error = std::fmax(largest_sine_error, std::fabs(sine - std::sin(x)));
+    }
+};
+
+void CompareBursts(Tally& tally, std::int32_t amplitude) {
+    for (const std::int32_t rate : kRates) {
+        for (std::int32_t pitch = 500; pitch <= 2500; ++pitch) {
+            GeneratorSettings settings;
+            settings.Tempo = 30;
+            settings.SampleRate = rate;
+            settings.Pitch = pitch;
+            settings.Amplitude = amplitude;
+            FastTone tone(settings);
+            const std::int32_t longest = 3 * UnitLength(settings);
+            for (std::int32_t k = 1; k <= longest; ++k) {
+                tally.Compare(settings, tone, k);
+            }
+            tally.fallbacks += tone.fallback_count();
+        }
+    }
+}
+
+void CompareWholeTone(Tally& tally, std::int32_t pitch, std::int32_t rate) {
+    GeneratorSettings settings;
+    settings.SampleRate = rate;
+    settings.Pitch = pitch;
+    settings.Amplitude = 32767;
+    FastTone tone(settings);
+    const std::int32_t count = 100 * rate;
+    for (std::int32_t k = 1; k <= count; ++k) {
+        tally.Compare(settings, tone, k);
+    }
+    tally.fallbacks += tone.fallback_count();
+}
+
+void Report(const char* what, const Tally& tally, double seconds) {
+    std::printf(
+        "%s: %lld samples, %lld differ, %lld fallbacks, largest value error %.3g, "
+        "largest sine error %.3Lg, %.1f s\n",
+        what, static_cast<long long>(tally.samples), static_cast<long long>(tally.mismatches),
+        static_cast<long long>(tally.fallbacks), tally.largest_value_error,
+        tally.largest_sine_error, seconds);
+}
+
+template <typename Run>
+Tally Timed(const char* what, Run run) {
+    Tally tally;
+    const auto start = std::chrono::steady_clock::now();
+    run(tally);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    Report(what, tally, took.count());
+    std::fflush(stdout);
+    return tally;
+}
+
+}  // namespace
+}  // namespace tolvek
+
+int main() {
+    using tolvek::Tally;
+    std::int64_t mismatches = 0;
+    // The loudest and the default amplitude; an error grows with the amplitude.
+    for (const std::int32_t amplitude : {32767, 26214}) {
+        const std::string what = "bursts at amplitude " + std::to_string(amplitude);
+        mismatches += tolvek::Timed(what.c_str(), [amplitude](Tally& tally) {
+                          tolvek::CompareBursts(tally, amplitude);
+                      }).mismatches;
+    }
+    mismatches += tolvek::Timed("whole 100-second tones", [](Tally& tally) {
+                      for (const std::int32_t pitch : {500, 800, 1733, 2500}) {
+                          for (const std::int32_t rate : tolvek::kRates) {
+                              tolvek::CompareWholeTone(tally, pitch, rate);
+                          }
+                      }
+                  }).mismatches;
+    std::printf("guard band %.3g\n%s\n", tolvek::FastTone::kGuardBand,
+                mismatches == 0 ? "every sample is identical" : "SAMPLES DIFFER");
+    return mismatches == 0 ? 0 : 1;
+}
