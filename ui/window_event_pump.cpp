@@ -1,16 +1,44 @@
 #include "ui/window_event_pump.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace tolvek {
 
+namespace {
+
+constexpr auto kLookInterval = std::chrono::milliseconds(1);
+// Clock reads this far apart keep the pump's delay within a fifth of the look interval.
+constexpr auto kShortestReadGap = std::chrono::microseconds(50);
+constexpr auto kLongestReadGap = std::chrono::microseconds(200);
+constexpr std::uint32_t kLongestStride = 1u << 14;
+
+}  // namespace
+
 void WindowEventPump::operator()() {
-    constexpr auto kLookInterval = std::chrono::milliseconds(1);
-    if (std::chrono::steady_clock::now() - last_look_ < kLookInterval) {
+    if (calls_left_ > 0) {
+        --calls_left_;
+        return;
+    }
+    ReadClock();
+}
+
+void WindowEventPump::ReadClock() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto gap = now - last_read_;
+    if (gap < kShortestReadGap) {
+        stride_ = std::min(stride_ * 2, kLongestStride);
+    } else if (gap > kLongestReadGap) {
+        stride_ = std::max(stride_ / 2, 1u);
+    }
+    last_read_ = now;
+    calls_left_ = stride_ - 1;
+    if (now - last_look_ < kLookInterval) {
         return;
     }
     QCoreApplication::processEvents();
     last_look_ = std::chrono::steady_clock::now();
+    last_read_ = last_look_;
 }
 
 }  // namespace tolvek
