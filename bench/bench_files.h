@@ -9,7 +9,7 @@ namespace tolvek::bench {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class ScratchFolder {
-  public:
+public:
     ScratchFolder()
         : path_(std::filesystem::temp_directory_path() /
                 ("tolvek-bench-" + std::to_string(::getpid()))) {
@@ -22,7 +22,7 @@ class ScratchFolder {
 
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

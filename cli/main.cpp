@@ -104,8 +104,7 @@ int main(int argc, char** argv) {
 
     CLI::App* string_command = app.add_subcommand("string", "key the bytes of TEXT");
     AddSettingOptions(*string_command, options);
-    string_command->add_option("-o,--output", options.output, "the WAV file to write")
-        ->required();
+    string_command->add_option("-o,--output", options.output, "the WAV file to write")->required();
     string_command->add_option("TEXT", options.input, "the text to key")->required();
 
     CLI::App* sine_command = app.add_subcommand("sine", "write a plain sine tone");
@@ -113,18 +112,17 @@ int main(int argc, char** argv) {
     sine_command->add_option("--seconds", options.seconds, "length of the tone")
         ->check(CLI::Range(1, 100))
         ->capture_default_str();
-    sine_command->add_option("-o,--output", options.output, "the WAV file to write")
-        ->required();
+    sine_command->add_option("-o,--output", options.output, "the WAV file to write")->required();
 
     CLI::App* text_command = app.add_subcommand("text", "key a text file");
     AddSettingOptions(*text_command, options);
     text_command->add_option("-o,--output", options.output,
                              "the WAV file to write (default: INPUT with the extension .wav)");
     text_command->add_option("INPUT", options.input, "the text file to key")->required();
-    text_command->add_flag_callback("--progress", [&] { options.progress = true; },
-                                    "show a progress bar on stderr");
-    text_command->add_flag_callback("--no-progress", [&] { options.progress = false; },
-                                    "show no progress bar");
+    text_command->add_flag_callback(
+        "--progress", [&] { options.progress = true; }, "show a progress bar on stderr");
+    text_command->add_flag_callback(
+        "--no-progress", [&] { options.progress = false; }, "show no progress bar");
 
     GeneratorSettings settings;
     try {

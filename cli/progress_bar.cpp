@@ -34,8 +34,7 @@ void ProgressBar::Draw(std::int32_t percent, std::chrono::steady_clock::time_poi
     const int filled = std::clamp(percent, 0, 100) * kBarWidth / 100;
     const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
                             std::string(static_cast<std::size_t>(kBarWidth - filled), '.');
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(now - start_).count();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - start_).count();
     std::fprintf(out_, "\r[%s] %3d %%  %lld:%02lld", bar.c_str(), percent,
                  static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
     std::fflush(out_);

@@ -30,7 +30,7 @@ constexpr std::size_t kMaxText = 128;
 
 // A folder of this process for the files of one run after another.
 class Workspace {
-  public:
+public:
     Workspace() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tolvek-fuzz-XXXXXX").string();
@@ -48,7 +48,7 @@ class Workspace {
     }
     std::string File(const char* name) const { return (path_ / name).string(); }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

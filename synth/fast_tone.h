@@ -18,7 +18,7 @@ namespace tolvek {
 // boundary (n + 0.5) could round to another integer than ToneValue's: such samples, and
 // settings outside the range that this bound covers, are computed by ToneValue itself.
 class FastTone {
-  public:
+public:
     // How close to a half a value may come before ToneValue decides it.
     static constexpr double kGuardBand = 1e-6;
     // Beyond this |x| the sample is left to ToneValue (the longest tones reach 1.6e6).
@@ -35,7 +35,7 @@ class FastTone {
     // Samples so far that were handed to ToneValue.
     std::int64_t fallback_count() const noexcept { return fallback_count_; }
 
-  private:
+private:
     // Forms b afresh for a new pitch or rate, as ToneValue's steps 1 and 2 do.
     void TakeStep(std::int32_t pitch, std::int32_t rate);
     std::int32_t ExactSample(std::int32_t k);

@@ -8,11 +8,11 @@ namespace tolvek {
 // and read each field at the moment they need it, so a change made during a job reaches
 // the job's next read.
 struct GeneratorSettings {
-    std::int32_t Tempo = 100;         // letters per minute
-    std::int32_t Pitch = 800;         // Hz
-    std::int32_t SampleRate = 8000;   // samples per second
-    std::int32_t Amplitude = 26214;   // peak sample value, 0 to 32767
-    std::int32_t SineSeconds = 10;    // length of the sine tone
+    std::int32_t Tempo = 100;        // letters per minute
+    std::int32_t Pitch = 800;        // Hz
+    std::int32_t SampleRate = 8000;  // samples per second
+    std::int32_t Amplitude = 26214;  // peak sample value, 0 to 32767
+    std::int32_t SineSeconds = 10;   // length of the sine tone
 };
 
 inline constexpr std::int32_t kDefaultTempo = 100;

@@ -18,8 +18,7 @@ namespace {
 // that reaches the header's size limit is finished for what it holds before the error
 // goes on, so that it stays a valid WAV file.
 template <typename KeyAll>
-void RenderMorseFile(const std::string& path, const GeneratorSettings& settings,
-                     KeyAll key_all) {
+void RenderMorseFile(const std::string& path, const GeneratorSettings& settings, KeyAll key_all) {
     CheckMorseSettings(settings);
     WaveWriter writer;
     writer.CreateOutput(path);

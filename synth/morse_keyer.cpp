@@ -8,13 +8,21 @@
 
 namespace tolvek {
 
-void MorseKeyer::EmitDit() { Emit(1, 1); }
+void MorseKeyer::EmitDit() {
+    Emit(1, 1);
+}
 
-void MorseKeyer::EmitDah() { Emit(3, 1); }
+void MorseKeyer::EmitDah() {
+    Emit(3, 1);
+}
 
-void MorseKeyer::EmitLetterGap() { Emit(0, 3); }
+void MorseKeyer::EmitLetterGap() {
+    Emit(0, 3);
+}
 
-void MorseKeyer::EmitWordGap() { Emit(0, 7); }
+void MorseKeyer::EmitWordGap() {
+    Emit(0, 7);
+}
 
 void MorseKeyer::KeyCharacter(std::uint8_t c) {
     std::uint8_t p = MorsePattern(c);

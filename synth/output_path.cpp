@@ -10,9 +10,8 @@
 namespace tolvek {
 
 std::string TextOutputPath(const std::string& text_path) {
-    const std::size_t name_start = text_path.rfind('/') == std::string::npos
-                                       ? 0
-                                       : text_path.rfind('/') + 1;
+    const std::size_t name_start =
+        text_path.rfind('/') == std::string::npos ? 0 : text_path.rfind('/') + 1;
     const std::size_t dot = text_path.rfind('.');
     if (dot == std::string::npos || dot < name_start) {
         return text_path + ".wav";

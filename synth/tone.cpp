@@ -43,12 +43,15 @@ double ToneValue(const GeneratorSettings& settings, std::int32_t k) {
 
 void WriteToneBurst(WaveWriter& writer, const GeneratorSettings& settings, std::int32_t m) {
     FastTone tone(settings);
-    for (std::int32_t k = 1; k <= m; ++k) {
-        writer.WriteWord(tone.Sample(k));
+    // A 64-bit counter, so that a burst of the largest length ends instead of wrapping.
+    for (std::int64_t k = 1; k <= m; ++k) {
+        writer.WriteWord(tone.Sample(static_cast<std::int32_t>(k)));
     }
 }
 
-void WriteSilence(WaveWriter& writer, std::int32_t m) { writer.WriteZeroWords(m); }
+void WriteSilence(WaveWriter& writer, std::int32_t m) {
+    writer.WriteZeroWords(m);
+}
 
 void RenderSineTone(const std::string& path, const GeneratorSettings& settings,
                     const EventPump& pump) {

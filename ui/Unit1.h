@@ -18,7 +18,7 @@
 class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
 
-  public:
+public:
     explicit TForm1(QWidget* parent = nullptr);
 
     QFileDialog* OpenDialog1;
@@ -43,12 +43,12 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // The window's default error handling: the error box for a failure that left a handler.
     void ShowError(const std::exception& failure);
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
-  private:
+private:
     template <typename Sender, typename Signal>
     void ConnectHandler(Sender* sender, Signal signal, void (TForm1::*handler)());
 

@@ -11,14 +11,14 @@ namespace tolvek {
 // second job can start from inside the event pump; however the job ends, the buttons come
 // back, and the focus returns to the button that had it.
 class JobScope {
-  public:
+public:
     JobScope(bool& job_running, std::vector<QPushButton*> buttons);
     ~JobScope();
 
     JobScope(const JobScope&) = delete;
     JobScope& operator=(const JobScope&) = delete;
 
-  private:
+private:
     bool& job_running_;
     std::vector<QPointer<QPushButton>> buttons_;
     QPointer<QPushButton> focused_button_;

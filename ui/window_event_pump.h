@@ -11,10 +11,10 @@ namespace tolvek {
 // read only every few calls, the stride adapting so that reads stay a fraction of a
 // millisecond apart however long a call's character or sample takes. It never waits.
 class WindowEventPump {
-  public:
+public:
     void operator()();
 
-  private:
+private:
     void ReadClock();
 
     std::chrono::steady_clock::time_point last_look_{};

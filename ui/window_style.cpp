@@ -12,7 +12,7 @@ namespace {
 
 // The classic style with a progress bar that is filled in segments rather than in one piece.
 class ClassicStyle : public QProxyStyle {
-  public:
+public:
     using QProxyStyle::QProxyStyle;
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -96,7 +96,9 @@ void WaveWriter::ReopenAtStart() {
     fd_ = UniqueFd(fd);
 }
 
-void WaveWriter::CloseOutput() { CloseChecked(); }
+void WaveWriter::CloseOutput() {
+    CloseChecked();
+}
 
 void WaveWriter::CloseChecked() {
     Flush();

@@ -18,7 +18,7 @@ namespace {
 
 // posix_spawn file actions that free themselves.
 class SpawnActions {
-  public:
+public:
     SpawnActions() { posix_spawn_file_actions_init(&actions_); }
     SpawnActions(const SpawnActions&) = delete;
     SpawnActions& operator=(const SpawnActions&) = delete;
@@ -30,7 +30,7 @@ class SpawnActions {
     }
     const posix_spawn_file_actions_t* get() const { return &actions_; }
 
-  private:
+private:
     posix_spawn_file_actions_t actions_;
 };
 

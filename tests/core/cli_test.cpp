@@ -19,7 +19,7 @@ namespace {
 using test::ReadFileBytes;
 
 class CliTest : public ::testing::Test {
-  protected:
+protected:
     test::ProcessResult Cli(std::vector<std::string> args) {
         args.insert(args.begin(), TOLVEK_CLI_PATH);
         return test::RunProcess(args, dir_.path().string());

@@ -25,7 +25,7 @@ const char* const kElements[64] = {
 };
 
 class MorseTableTest : public ::testing::Test {
-  protected:
+protected:
     // The file that keying text at the defaults (480 samples a unit) writes.
     std::string Keyed(std::string_view text) {
         RenderString(path_, text, settings_);

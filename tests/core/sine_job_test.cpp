@@ -18,7 +18,7 @@ using test::SamplesOf;
 const EventPump kNoEvents = [] {};
 
 class SineJobTest : public ::testing::Test {
-  protected:
+protected:
     test::TempDir dir_;
     const std::string path_ = dir_.File("sine.wav");
 };

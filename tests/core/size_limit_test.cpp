@@ -18,7 +18,7 @@ namespace {
 constexpr GeneratorSettings kHugeUnit{.Tempo = 1, .SampleRate = kMaxMorseSampleRate};
 
 class SizeLimitTest : public ::testing::Test {
-  protected:
+protected:
     test::TempDir dir_;
     const std::string path_ = dir_.File("long.wav");
 };

@@ -19,7 +19,7 @@ using test::ReadFileBytes;
 using test::SamplesOf;
 
 class StringJobTest : public ::testing::Test {
-  protected:
+protected:
     std::string Keyed(std::string_view text, const GeneratorSettings& settings = {}) {
         RenderString(path_, text, settings);
         return ReadFileBytes(path_);

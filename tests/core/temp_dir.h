@@ -8,7 +8,7 @@ namespace tolvek::test {
 
 // A fresh folder on the real disk, removed with everything in it when the object goes.
 class TempDir {
-  public:
+public:
     TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -19,7 +19,7 @@ class TempDir {
     // The path of name inside the folder, as a string for the job interfaces.
     std::string File(std::string_view name) const;
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

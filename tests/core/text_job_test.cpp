@@ -27,7 +27,7 @@ const char kProvisionalHeader[] =
     "3E 00 00 02 00 10 00 64 61 74 61 44 AC 00 00";
 
 class TextJobTest : public ::testing::Test {
-  protected:
+protected:
     // Runs the job on text_path_; on_pump gets the number of the pump call (from 1).
     void Run(
         GeneratorSettings& settings, const std::function<void(int)>& on_pump = [](int) {}) {

@@ -122,7 +122,7 @@ TEST(ToneValue, VolumeZeroIsSilent) {
 }
 
 class SampleWritingTest : public ::testing::Test {
-  protected:
+protected:
     template <typename Write>
     std::string Written(Write write) {
         WaveWriter writer;

@@ -19,7 +19,7 @@ using test::TempDir;
 using test::ToHex;
 
 class WaveWriterTest : public ::testing::Test {
-  protected:
+protected:
     // The bytes a writer leaves after write(writer) between CreateOutput and CloseOutput.
     template <typename Write>
     std::string Written(Write write) {

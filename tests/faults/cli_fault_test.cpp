@@ -38,7 +38,7 @@ const CliCase kCases[] = {
 };
 
 class CliFaultTest : public ::testing::TestWithParam<CliCase> {
-  protected:
+protected:
     std::vector<std::string> CommandLine(const std::string& output) const {
         std::vector<std::string> argv{TOLVEK_CLI_PATH};
         for (const std::string& argument : GetParam().arguments) {

@@ -29,7 +29,7 @@ void PrintTo(const DescriptorCase& c, std::ostream* out) {
 }
 
 class DescriptorLimitTest : public ::testing::TestWithParam<DescriptorCase> {
-  protected:
+protected:
     TempFolder folder_;
 };
 

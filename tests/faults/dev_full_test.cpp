@@ -28,7 +28,7 @@ void PrintTo(const FullDiskCase& c, std::ostream* out) {
 }
 
 class DevFullTest : public ::testing::TestWithParam<FullDiskCase> {
-  protected:
+protected:
     void SetUp() override {
         if (::access(kFullDevice, W_OK) != 0) {
             GTEST_SKIP() << kFullDevice << " is not available for writing here";

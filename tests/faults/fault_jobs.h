@@ -24,7 +24,7 @@ bool IsMorseJob(JobKind kind);
 // file written beside the output when the runner is made (so that a later descriptor or
 // size limit does not hit the test's own preparation).
 class JobRunner {
-  public:
+public:
     JobRunner(JobKind kind, const TempFolder& folder, std::string text);
 
     void Run(const GeneratorSettings& settings, const std::string& output) const;
@@ -32,7 +32,7 @@ class JobRunner {
     JobKind kind() const noexcept { return kind_; }
     const std::string& text_path() const noexcept { return text_path_; }
 
-  private:
+private:
     JobKind kind_;
     std::string text_;
     std::string text_path_;

@@ -41,7 +41,7 @@ Bytes ExpectedPrefix(JobKind kind, const Bytes& finished, const GeneratorSetting
 }
 
 class FileSizeLimitTest : public ::testing::TestWithParam<std::tuple<JobKind, rlim_t>> {
-  protected:
+protected:
     TempFolder folder_;
 };
 

@@ -83,7 +83,7 @@ std::int64_t ExpectedUnitLength(std::int32_t rate, std::int32_t tempo) {
 using Corner = std::tuple<JobKind, RateCorner, SliderCorner>;
 
 class SettingsCornersTest : public ::testing::TestWithParam<Corner> {
-  protected:
+protected:
     TempFolder folder_;
 };
 

@@ -7,7 +7,7 @@ namespace tolvek::testing {
 
 // A fresh folder on the real disk, removed with everything in it when the test ends.
 class TempFolder {
-  public:
+public:
     TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -16,7 +16,7 @@ class TempFolder {
     const std::filesystem::path& path() const noexcept { return path_; }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

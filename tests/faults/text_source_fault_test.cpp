@@ -19,7 +19,7 @@ constexpr const char* kText = "E E";
 constexpr int kTextLength = 3;
 
 class OutputRemovedTest : public ::testing::TestWithParam<int> {
-  protected:
+protected:
     TempFolder folder_;
 };
 

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SineJobIdentityTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
                   ("tolvek-speed-" + std::to_string(::getpid()) + "-" +

@@ -22,7 +22,7 @@ std::uintmax_t FileSize(const std::string& path) {
 }
 
 class Commands : public WindowTest {
-  protected:
+protected:
     // Settings away from every default, set as a user sets them.
     void MoveEverySetting() {
         PressKey(*form.TrackBar1, Qt::Key_End);        // tempo 150

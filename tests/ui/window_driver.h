@@ -31,7 +31,7 @@ struct SeenBox {
 // it. Between modal widgets it runs planned actions once their condition holds; its timer
 // fires wherever Qt handles events, so also inside a running job's event pump.
 class ModalAnswerer {
-  public:
+public:
     using DialogAnswer = std::function<void(QFileDialog&)>;
 
     explicit ModalAnswerer(const TForm1& form);
@@ -44,7 +44,7 @@ class ModalAnswerer {
     bool actions_left() const { return !actions_.empty(); }
     bool dialogs_left() const { return !dialogs_.empty(); }
 
-  private:
+private:
     struct Action {
         std::function<bool()> condition;
         std::function<void()> run;
@@ -67,7 +67,7 @@ class ModalAnswerer {
 
 // A window built, set up and shown as the program does it, with a user in front of it.
 class WindowTest : public ::testing::Test {
-  protected:
+protected:
     WindowTest();
 
     TForm1 form;
@@ -82,7 +82,7 @@ ModalAnswerer::DialogAnswer AcceptOffered(QString& offered);
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempFolder {
-  public:
+public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -92,7 +92,7 @@ class TempFolder {
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
     std::vector<std::string> Names() const;
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
