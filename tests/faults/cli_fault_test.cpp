@@ -11,7 +11,7 @@
 
 #include "child_process.h"
 #include "file_bytes.h"
-#include "temp_folder.h"
+#include "temp_dir.h"
 #include "wave/wave_writer.h"
 
 namespace tolvek::testing {
@@ -50,7 +50,7 @@ protected:
 
     void SetUp() override { WriteText(text_path_, "PARIS PARIS"); }
 
-    TempFolder folder_;
+    test::TempDir folder_;
     const std::string text_path_ = folder_.File("in.txt");
 };
 
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(AllCommands, CliFaultTest, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CliTextFaultTest, DirectoryAsTextIsReportedWithItsMessage) {
-    const TempFolder folder;
+    const test::TempDir folder;
     const std::string directory = folder.File("notes.txt");
     std::filesystem::create_directory(directory);
     const ProgramResult result =

@@ -11,7 +11,7 @@
 #include "file_bytes.h"
 #include "synth/errors.h"
 #include "synth/generator_settings.h"
-#include "temp_folder.h"
+#include "temp_dir.h"
 #include "wave/wave_writer.h"
 
 namespace tolvek::testing {
@@ -30,7 +30,7 @@ void PrintTo(const DescriptorCase& c, std::ostream* out) {
 
 class DescriptorLimitTest : public ::testing::TestWithParam<DescriptorCase> {
 protected:
-    TempFolder folder_;
+    test::TempDir folder_;
 };
 
 TEST_P(DescriptorLimitTest, JobRaisesTooManyOpenFiles) {

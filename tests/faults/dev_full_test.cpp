@@ -9,7 +9,7 @@
 #include "fault_jobs.h"
 #include "synth/errors.h"
 #include "synth/generator_settings.h"
-#include "temp_folder.h"
+#include "temp_dir.h"
 
 namespace tolvek::testing {
 namespace {
@@ -34,7 +34,7 @@ protected:
             GTEST_SKIP() << kFullDevice << " is not available for writing here";
         }
     }
-    TempFolder folder_;
+    test::TempDir folder_;
 };
 
 TEST_P(DevFullTest, JobRaisesTheSystemsFullDiskError) {

@@ -24,7 +24,7 @@ bool IsMorseJob(JobKind kind) {
     return kind != JobKind::kSine;
 }
 
-JobRunner::JobRunner(JobKind kind, const TempFolder& folder, std::string text)
+JobRunner::JobRunner(JobKind kind, const test::TempDir& folder, std::string text)
     : kind_(kind), text_(std::move(text)), text_path_(folder.File("keyed.txt")) {
     WriteText(text_path_, text_);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "synth/generator_settings.h"
-#include "temp_folder.h"
+#include "temp_dir.h"
 
 namespace tolvek::testing {
 
@@ -25,7 +25,7 @@ bool IsMorseJob(JobKind kind);
 // size limit does not hit the test's own preparation).
 class JobRunner {
 public:
-    JobRunner(JobKind kind, const TempFolder& folder, std::string text);
+    JobRunner(JobKind kind, const test::TempDir& folder, std::string text);
 
     void Run(const GeneratorSettings& settings, const std::string& output) const;
 

@@ -11,7 +11,7 @@
 #include "fault_jobs.h"
 #include "file_bytes.h"
 #include "synth/generator_settings.h"
-#include "temp_folder.h"
+#include "temp_dir.h"
 #include "wave/wave_writer.h"
 
 namespace tolvek::testing {
@@ -42,7 +42,7 @@ Bytes ExpectedPrefix(JobKind kind, const Bytes& finished, const GeneratorSetting
 
 class FileSizeLimitTest : public ::testing::TestWithParam<std::tuple<JobKind, rlim_t>> {
 protected:
-    TempFolder folder_;
+    test::TempDir folder_;
 };
 
 TEST_P(FileSizeLimitTest, JobStopsWithTheSystemErrorAndKeepsEveryByteBeforeIt) {

@@ -14,7 +14,7 @@
 #include "synth/generator_settings.h"
 #include "synth/sample_rate_text.h"
 #include "synth/tone.h"
-#include "temp_folder.h"
+#include "temp_dir.h"
 
 namespace tolvek::testing {
 namespace {
@@ -84,7 +84,7 @@ using Corner = std::tuple<JobKind, RateCorner, SliderCorner>;
 
 class SettingsCornersTest : public ::testing::TestWithParam<Corner> {
 protected:
-    TempFolder folder_;
+    test::TempDir folder_;
 };
 
 TEST_P(SettingsCornersTest, JobWritesItsFileOrRefusesBeforeTouchingOne) {

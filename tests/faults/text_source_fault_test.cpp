@@ -9,7 +9,7 @@
 #include "synth/errors.h"
 #include "synth/generator_settings.h"
 #include "synth/morse_jobs.h"
-#include "temp_folder.h"
+#include "temp_dir.h"
 #include "wave/wave_writer.h"
 
 namespace tolvek::testing {
@@ -20,7 +20,7 @@ constexpr int kTextLength = 3;
 
 class OutputRemovedTest : public ::testing::TestWithParam<int> {
 protected:
-    TempFolder folder_;
+    test::TempDir folder_;
 };
 
 // The pump runs window code between characters; here that code deletes the output file.
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(CountingAndKeyingPass, OutputRemovedTest,
                          });
 
 TEST(TextIsDirectoryTest, FirstReadFailsWithAccessDeniedAndLeavesTheProvisionalHeader) {
-    const TempFolder folder;
+    const test::TempDir folder;
     const std::string directory = folder.File("notes.txt");
     std::filesystem::create_directory(directory);
     const std::string output = folder.File("notes.wav");
