@@ -11,7 +11,9 @@ constexpr auto kLookInterval = std::chrono::milliseconds(1);
 // Clock reads this far apart keep the pump's delay within a fifth of the look interval.
 constexpr auto kShortestReadGap = std::chrono::microseconds(50);
 constexpr auto kLongestReadGap = std::chrono::microseconds(200);
-constexpr std::uint32_t kLongestStride = 1u << 14;
+// Small enough that a stride grown over calls that cost nothing (silent bytes of a text)
+// cannot hold the window up for long once the calls become slow (keyed characters).
+constexpr std::uint32_t kLongestStride = 64;
 
 }  // namespace
 
@@ -29,7 +31,7 @@ void WindowEventPump::ReadClock() {
     if (gap < kShortestReadGap) {
         stride_ = std::min(stride_ * 2, kLongestStride);
     } else if (gap > kLongestReadGap) {
-        stride_ = std::max(stride_ / 2, 1u);
+        stride_ = 1;
     }
     last_read_ = now;
     calls_left_ = stride_ - 1;
