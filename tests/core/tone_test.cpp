@@ -125,11 +125,7 @@ class SampleWritingTest : public ::testing::Test {
 protected:
     template <typename Write>
     std::string Written(Write write) {
-        WaveWriter writer;
-        writer.CreateOutput(path_);
-        write(writer);
-        writer.CloseOutput();
-        return test::ReadFileBytes(path_);
+        return test::WrittenBytes(path_, write);
     }
 
     test::TempDir dir_;

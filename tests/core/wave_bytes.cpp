@@ -1,10 +1,20 @@
 #include "wave_bytes.h"
 
+#include "temp_dir.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 namespace tolvek::test {
+
+std::string WrittenBytes(const std::string& path, const std::function<void(WaveWriter&)>& write) {
+    WaveWriter writer;
+    writer.CreateOutput(path);
+    write(writer);
+    writer.CloseOutput();
+    return ReadFileBytes(path);
+}
 
 std::string FromHex(std::string_view hex) {
     std::string bytes;

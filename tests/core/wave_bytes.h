@@ -4,11 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "wave/wave_writer.h"
+
 namespace tolvek::test {
+
+// The bytes that write leaves in a new file at path, between CreateOutput and CloseOutput.
+std::string WrittenBytes(const std::string& path, const std::function<void(WaveWriter&)>& write);
 
 // "52 49 46 46" into its bytes.
 std::string FromHex(std::string_view hex);

@@ -23,11 +23,7 @@ protected:
     // The bytes a writer leaves after write(writer) between CreateOutput and CloseOutput.
     template <typename Write>
     std::string Written(Write write) {
-        WaveWriter writer;
-        writer.CreateOutput(path_);
-        write(writer);
-        writer.CloseOutput();
-        return ReadFileBytes(path_);
+        return test::WrittenBytes(path_, write);
     }
 
     TempDir dir_;

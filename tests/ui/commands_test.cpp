@@ -306,17 +306,10 @@ TEST_F(Commands, TheButtonsStartNothingWhileAJobRuns) {
 }
 
 TEST_F(Commands, ClosingDuringTheToneCompletesTheFileBeforeTheWindowCloses) {
-    const struct {
-        const char* way;
-        std::function<void(TForm1&)> close;
-    } ways[] = {
-        {"Quitt", [](TForm1& window) { Click(*window.Button4); }},
-        {"close box", [](TForm1& window) { window.windowHandle()->close(); }},
-    };
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.way);
+    for (const CloseWay& way : WaysToClose()) {
+        SCOPED_TRACE(way.name);
         form.show();
-        const std::string out = folder / (std::string(way.way) + ".wav");
+        const std::string out = folder / (std::string(way.name) + ".wav");
         bool visible_after_request = false;
         RunLongToneWith(out, [&] {
             way.close(form);

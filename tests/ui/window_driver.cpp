@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <fstream>
@@ -216,6 +217,13 @@ void TypeText(QWidget& widget, const QString& text) {
 
 void Click(QWidget& widget) {
     QTest::mouseClick(&widget, Qt::LeftButton);
+}
+
+std::vector<CloseWay> WaysToClose() {
+    return {
+        {"Quitt", [](TForm1& window) { Click(*window.Button4); }},
+        {"close box", [](TForm1& window) { window.windowHandle()->close(); }},
+    };
 }
 
 }  // namespace tolvek::test

@@ -106,6 +106,13 @@ std::uint32_t ReadUint32At(const std::string& path, std::size_t offset);
 void PressKey(QWidget& widget, Qt::Key key, int count = 1,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void Click(QWidget& widget);
+
+// The ways a user closes the window: "Quitt" and the close box.
+struct CloseWay {
+    const char* name;
+    std::function<void(TForm1&)> close;
+};
+std::vector<CloseWay> WaysToClose();
 // Types text key by key into the widget, letters beyond ASCII included.
 void TypeText(QWidget& widget, const QString& text);
 

@@ -337,15 +337,8 @@ TEST_F(WindowTest, EnterClicksOnlyTheFocusedButtonAndEscapeStartsNothing) {
 }
 
 TEST_F(WindowTest, QuittAndTheCloseBoxCloseTheWindowWithoutAQuestion) {
-    const struct {
-        const char* way;
-        std::function<void(TForm1&)> close;
-    } ways[] = {
-        {"Quitt", [](TForm1& window) { Click(*window.Button4); }},
-        {"close box", [](TForm1& window) { window.windowHandle()->close(); }},
-    };
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.way);
+    for (const CloseWay& way : WaysToClose()) {
+        SCOPED_TRACE(way.name);
         TForm1 window;
         window.FormCreate();
         window.show();
