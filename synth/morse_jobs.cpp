@@ -6,6 +6,7 @@
 #include "synth/errors.h"
 #include "synth/job_checks.h"
 #include "synth/morse_keyer.h"
+#include "synth/morse_output.h"
 #include "synth/output_path.h"
 #include "synth/text_reader.h"
 #include "wave/wave_writer.h"
@@ -18,17 +19,11 @@ namespace {
 // that reaches the header's size limit is finished for what it holds before the error
 // goes on, so that it stays a valid WAV file.
 template <typename KeyAll>
-void RenderMorseFile(const std::string& path, const GeneratorSettings& settings, KeyAll key_all) {
+void RenderMorseFile(MorseOutput& output, const GeneratorSettings& settings, KeyAll key_all) {
     CheckMorseSettings(settings);
-    WaveWriter writer;
-    writer.CreateOutput(path);
-    writer.WriteHeader(kProvisionalCount, settings.SampleRate);
-    MorseKeyer keyer(writer, settings);
-    const auto finish = [&] {
-        writer.ReopenAtStart();
-        writer.WriteHeader(keyer.SampleCount(), settings.SampleRate);
-        writer.CloseOutput();
-    };
+    SampleSink& sink = output.Begin(settings.SampleRate);
+    MorseKeyer keyer(sink, settings, output.SampleLimit());
+    const auto finish = [&] { output.Finish(keyer.SampleCount(), settings.SampleRate); };
     try {
         key_all(keyer);
     } catch (const WaveTooLargeError&) {
@@ -40,9 +35,8 @@ void RenderMorseFile(const std::string& path, const GeneratorSettings& settings,
 
 }  // namespace
 
-void RenderString(const std::string& path, std::string_view text,
-                  const GeneratorSettings& settings) {
-    RenderMorseFile(path, settings, [&](MorseKeyer& keyer) {
+void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings) {
+    RenderMorseFile(output, settings, [&](MorseKeyer& keyer) {
         for (const char c : text) {
             keyer.KeyCharacter(static_cast<std::uint8_t>(c));
         }
@@ -58,11 +52,16 @@ std::int32_t ProgressPercentage(std::int64_t i, std::int64_t n) {
     return static_cast<std::int32_t>(std::clamp(std::nearbyintl(percent), 0.0L, 100.0L));
 }
 
-void RenderTextFile(const std::string& text_path, const std::string& output_path,
+void RenderString(const std::string& path, std::string_view text,
+                  const GeneratorSettings& settings) {
+    WaveMorseOutput output(path);
+    RenderString(output, text, settings);
+}
+
+void RenderTextFile(const std::string& text_path, MorseOutput& output,
                     const GeneratorSettings& settings, const EventPump& pump,
                     const ProgressSink& progress) {
-    CheckNotSameFile(text_path, output_path);
-    RenderMorseFile(output_path, settings, [&](MorseKeyer& keyer) {
+    RenderMorseFile(output, settings, [&](MorseKeyer& keyer) {
         TextReader text;
         text.Open(text_path);
         std::int64_t total = 0;
@@ -81,6 +80,14 @@ void RenderTextFile(const std::string& text_path, const std::string& output_path
         }
         text.Close();
     });
+}
+
+void RenderTextFile(const std::string& text_path, const std::string& output_path,
+                    const GeneratorSettings& settings, const EventPump& pump,
+                    const ProgressSink& progress) {
+    CheckNotSameFile(text_path, output_path);
+    WaveMorseOutput output(output_path);
+    RenderTextFile(text_path, output, settings, pump, progress);
 }
 
 }  // namespace tolvek

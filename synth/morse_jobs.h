@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "synth/generator_settings.h"
+#include "synth/morse_output.h"
 #include "synth/tone.h"
 
 namespace tolvek {
@@ -17,11 +18,20 @@ using ProgressSink = std::function<void(std::int32_t)>;
 void RenderString(const std::string& path, std::string_view text,
                   const GeneratorSettings& settings);
 
+// The same into any Morse output: begun, keyed and finished. A file that reaches the
+// output's size limit is finished for what it holds before the error goes on.
+void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings);
+
 // Keys the text file at text_path into a new WAV file at output_path: a counting pass and
 // a keying pass, both up to the file's end or its first byte 0x1A, with pump called before
 // every character and progress before every keyed one. Refuses an output path that names
 // the text file itself.
 void RenderTextFile(const std::string& text_path, const std::string& output_path,
+                    const GeneratorSettings& settings, const EventPump& pump,
+                    const ProgressSink& progress);
+
+// The same into any Morse output; the caller sees to it that the output is not the text.
+void RenderTextFile(const std::string& text_path, MorseOutput& output,
                     const GeneratorSettings& settings, const EventPump& pump,
                     const ProgressSink& progress);
 

@@ -44,7 +44,7 @@ void MorseKeyer::KeyCharacter(std::uint8_t c) {
 std::int32_t MorseKeyer::TakeUnitLength(std::int32_t units) const {
     // A negative unit (only a negative rate gives one) writes nothing.
     const std::int32_t n = std::max(UnitLength(settings_), 0);
-    if (sample_count_ + std::int64_t{units} * n > kMaxSampleCount) {
+    if (sample_count_ + std::int64_t{units} * n > sample_limit_) {
         throw WaveTooLargeError();
     }
     return n;
@@ -52,9 +52,9 @@ std::int32_t MorseKeyer::TakeUnitLength(std::int32_t units) const {
 
 void MorseKeyer::Emit(std::int32_t tone_units, std::int32_t silence_units) {
     const std::int32_t n = TakeUnitLength(tone_units + silence_units);
-    WriteToneBurst(writer_, settings_, tone_units * n);
-    WriteSilence(writer_, silence_units * n);
-    sample_count_ += (tone_units + silence_units) * n;
+    WriteToneBurst(sink_, settings_, tone_units * n);
+    WriteSilence(sink_, silence_units * n);
+    sample_count_ += std::int64_t{tone_units + silence_units} * n;
 }
 
 }  // namespace tolvek

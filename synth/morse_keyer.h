@@ -3,20 +3,22 @@
 #include <cstdint>
 
 #include "synth/generator_settings.h"
+#include "wave/sample_sink.h"
 #include "wave/wave_writer.h"
 
 namespace tolvek {
 
-// Keys single 8-bit characters as Morse code into the writer's file and counts the
-// samples it writes. Each emit operation takes the unit length afresh, so a setting
-// changed between characters holds from the next element on.
+// Keys single 8-bit characters as Morse code into a sink and counts the samples it
+// writes. Each emit operation takes the unit length afresh, so a setting changed between
+// characters holds from the next element on.
 //
-// Before an operation would take the count past what a WAV header can hold, it raises
-// WaveTooLargeError and writes nothing.
+// Before an operation would take the count past sample_limit (by default what a WAV
+// header can hold), it raises WaveTooLargeError and writes nothing.
 class MorseKeyer {
 public:
-    MorseKeyer(WaveWriter& writer, const GeneratorSettings& settings)
-        : writer_(writer), settings_(settings) {}
+    MorseKeyer(SampleSink& sink, const GeneratorSettings& settings,
+               std::int64_t sample_limit = kMaxSampleCount)
+        : sink_(sink), settings_(settings), sample_limit_(sample_limit) {}
 
     void EmitDit();
     void EmitDah();
@@ -25,16 +27,17 @@ public:
     void KeyCharacter(std::uint8_t c);
 
     // Samples written since the keyer was made, the header not counted.
-    std::int32_t SampleCount() const noexcept { return sample_count_; }
+    std::int64_t SampleCount() const noexcept { return sample_count_; }
 
 private:
     // The unit length of this moment, after checking that units of it still fit.
     std::int32_t TakeUnitLength(std::int32_t units) const;
     void Emit(std::int32_t tone_units, std::int32_t silence_units);
 
-    WaveWriter& writer_;
+    SampleSink& sink_;
     const GeneratorSettings& settings_;
-    std::int32_t sample_count_ = 0;
+    std::int64_t sample_limit_;
+    std::int64_t sample_count_ = 0;
 };
 
 }  // namespace tolvek

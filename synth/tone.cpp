@@ -1,6 +1,7 @@
 #include "synth/tone.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -41,16 +42,57 @@ double ToneValue(const GeneratorSettings& settings, std::int32_t k) {
     return static_cast<double>(p);
 }
 
-void WriteToneBurst(WaveWriter& writer, const GeneratorSettings& settings, std::int32_t m) {
+namespace {
+
+// Samples are made into a block on the stack and handed to the sink a block at a time.
+constexpr std::size_t kBlockSize = 4096;
+using SampleBlock = std::array<std::int16_t, kBlockSize>;
+
+}  // namespace
+
+void WriteToneBurst(SampleSink& sink, const GeneratorSettings& settings, std::int32_t m) {
     FastTone tone(settings);
+    SampleBlock block;
+    std::size_t used = 0;
     // A 64-bit counter, so that a burst of the largest length ends instead of wrapping.
     for (std::int64_t k = 1; k <= m; ++k) {
-        writer.WriteWord(tone.Sample(static_cast<std::int32_t>(k)));
+        block[used++] = static_cast<std::int16_t>(tone.Sample(static_cast<std::int32_t>(k)));
+        if (used == block.size()) {
+            sink.WriteSamples(block);
+            used = 0;
+        }
     }
+    sink.WriteSamples(std::span(block.data(), used));
 }
 
-void WriteSilence(WaveWriter& writer, std::int32_t m) {
-    writer.WriteZeroWords(m);
+void WriteSilence(SampleSink& sink, std::int32_t m) {
+    sink.WriteSilence(m);
+}
+
+void WriteSineSamples(SampleSink& sink, const GeneratorSettings& settings, std::int64_t count,
+                      const EventPump& pump) {
+    FastTone tone(settings);
+    SampleBlock block;
+    std::size_t used = 0;
+    try {
+        for (std::int64_t k = 1; k <= count; ++k) {
+            pump();
+            block[used++] = static_cast<std::int16_t>(tone.Sample(static_cast<std::int32_t>(k)));
+            if (used == block.size()) {
+                used = 0;
+                sink.WriteSamples(block);
+            }
+        }
+    } catch (...) {
+        // What was made before the failure stays in the file; a failing sink has nothing
+        // more to add to the first error.
+        try {
+            sink.WriteSamples(std::span(block.data(), used));
+        } catch (...) {
+        }
+        throw;
+    }
+    sink.WriteSamples(std::span(block.data(), used));
 }
 
 void RenderSineTone(const std::string& path, const GeneratorSettings& settings,
@@ -59,11 +101,7 @@ void RenderSineTone(const std::string& path, const GeneratorSettings& settings,
     WaveWriter writer;
     writer.CreateOutput(path);
     writer.WriteHeader(count, settings.SampleRate);
-    FastTone tone(settings);
-    for (std::int64_t k = 1; k <= count; ++k) {
-        pump();
-        writer.WriteWord(tone.Sample(static_cast<std::int32_t>(k)));
-    }
+    WriteSineSamples(writer, settings, count, pump);
     writer.CloseOutput();
 }
 

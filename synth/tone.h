@@ -6,6 +6,7 @@
 #include <string>
 
 #include "synth/generator_settings.h"
+#include "wave/sample_sink.h"
 #include "wave/wave_writer.h"
 
 namespace tolvek {
@@ -36,10 +37,16 @@ inline void WriteSample(WaveWriter& writer, double x) {
 
 // The samples of ToneValue for k = 1 to m, computed by FastTone; nothing when m is 0 or
 // less.
-void WriteToneBurst(WaveWriter& writer, const GeneratorSettings& settings, std::int32_t m);
+void WriteToneBurst(SampleSink& sink, const GeneratorSettings& settings, std::int32_t m);
 
 // m samples of value 0; nothing when m is 0 or less.
-void WriteSilence(WaveWriter& writer, std::int32_t m);
+void WriteSilence(SampleSink& sink, std::int32_t m);
+
+// The count samples of a sine tone, with pump called before every one of them. If the pump
+// or a sample fails, the samples made before it are handed to the sink before the error
+// goes on.
+void WriteSineSamples(SampleSink& sink, const GeneratorSettings& settings, std::int64_t count,
+                      const EventPump& pump);
 
 // Writes a sine tone of SineSeconds into a new file at path, calling pump before every
 // sample. Refuses, before it creates the file, settings whose sample count the header

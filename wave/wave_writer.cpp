@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 
-#include "synth/errors.h"
+#include "wave/io_error.h"
 
 namespace tolvek {
 
@@ -68,6 +69,23 @@ void WaveWriter::WriteZeroWords(std::int64_t count) {
         std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(used_), chunk, 0);
         used_ += chunk;
         bytes -= chunk;
+    }
+}
+
+void WaveWriter::WriteSamples(std::span<const std::int16_t> samples) {
+    static_assert(std::endian::native == std::endian::little,
+                  "samples are copied as they lie in memory, low byte first");
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data());
+    std::size_t size = samples.size_bytes();
+    while (size > 0) {
+        if (used_ == buffer_.size()) {
+            Flush();
+        }
+        const std::size_t chunk = std::min(size, buffer_.size() - used_);
+        std::memcpy(buffer_.data() + used_, bytes, chunk);
+        used_ += chunk;
+        bytes += chunk;
+        size -= chunk;
     }
 }
 

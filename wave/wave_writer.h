@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "wave/sample_sink.h"
 #include "wave/unique_fd.h"
 
 namespace tolvek {
@@ -26,12 +27,12 @@ inline constexpr int kHeaderSize = 44;
 // Every failure raises IoError. After a failed write nothing more is written; if the
 // writer is destroyed while still open (a job ended by an exception) the bytes buffered so
 // far are written out as far as the disk takes them and the file is closed.
-class WaveWriter {
+class WaveWriter : public SampleSink {
 public:
     WaveWriter();
     WaveWriter(const WaveWriter&) = delete;
     WaveWriter& operator=(const WaveWriter&) = delete;
-    ~WaveWriter();
+    ~WaveWriter() override;
 
     // Creates the file, or empties an existing one, open for writing at position 0.
     void CreateOutput(const std::string& path);
@@ -63,6 +64,10 @@ public:
 
     // count words of value 0, the same bytes as count calls of WriteWord(0).
     void WriteZeroWords(std::int64_t count);
+
+    // Each sample as WriteWord writes it, low byte first.
+    void WriteSamples(std::span<const std::int16_t> samples) override;
+    void WriteSilence(std::int64_t count) override { WriteZeroWords(count); }
 
     // The 44 header bytes for n samples at rate r, at the current position.
     void WriteHeader(std::int64_t n, std::int32_t r);
