@@ -7,7 +7,8 @@ DivisionByZeroError::DivisionByZeroError() : TolvekError("Gleitkommadivision dur
 ConversionError::ConversionError(const std::string& text)
     : TolvekError("'" + text + "' ist kein gültiger Integerwert") {}
 
-WaveTooLargeError::WaveTooLargeError() : TolvekError("Die Wave-Datei würde größer als 4 GB") {}
+WaveTooLargeError::WaveTooLargeError()
+    : FileFinishingError("Die Wave-Datei würde größer als 4 GB") {}
 
 std::string ErrorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {

@@ -24,8 +24,15 @@ public:
     using TolvekError::TolvekError;
 };
 
+// A failure after which a Morse job still finishes its file for the samples it holds (a
+// valid header, a closed stream), then passes the failure on.
+class FileFinishingError : public TolvekError {
+public:
+    using TolvekError::TolvekError;
+};
+
 // A Morse file that would pass what the WAV header's 32-bit sizes can describe.
-class WaveTooLargeError : public TolvekError {
+class WaveTooLargeError : public FileFinishingError {
 public:
     WaveTooLargeError();
 };

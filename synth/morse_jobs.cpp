@@ -15,9 +15,9 @@ namespace tolvek {
 
 namespace {
 
-// A Morse file: provisional header first, the real one once the keying is done. A file
-// that reaches the header's size limit is finished for what it holds before the error
-// goes on, so that it stays a valid WAV file.
+// A Morse file: begun (a WAV file with its provisional header), keyed, and finished for
+// what it holds. After a FileFinishingError (such as the size limit) the file is finished
+// too before the error goes on, so that it stays valid.
 template <typename KeyAll>
 void RenderMorseFile(MorseOutput& output, const GeneratorSettings& settings, KeyAll key_all) {
     CheckMorseSettings(settings);
@@ -26,7 +26,7 @@ void RenderMorseFile(MorseOutput& output, const GeneratorSettings& settings, Key
     const auto finish = [&] { output.Finish(keyer.SampleCount(), settings.SampleRate); };
     try {
         key_all(keyer);
-    } catch (const WaveTooLargeError&) {
+    } catch (const FileFinishingError&) {
         finish();
         throw;
     }
