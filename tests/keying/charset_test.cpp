@@ -64,6 +64,8 @@ TEST(CharsetTest, ExtendedCharactersAndProsignsKeyTheirPatterns) {
         {"<A<BT>", ".- -...-"},
         {"<AR\xFF", ".- .-."},
         {"<>E", "."},
+        {"<" + std::string(16, 'E') + ">", std::string(16, '.')},
+        {"<" + std::string(16, 'E') + "T>", ". . . . . . . . . . . . . . . . -"},
         // Not valid UTF-8: silent, and what follows is read afresh.
         {"E\xFF\xFE"
          "E",
