@@ -41,7 +41,11 @@ void MorseKeyer::KeyCharacter(std::uint8_t c) {
     }
 }
 
-std::int32_t MorseKeyer::TakeUnitLength(std::int32_t units) const {
+std::int32_t MorseKeyer::TakeUnitLength(std::int32_t units) {
+    if (settings_.SampleRate < 0) {
+        throw NegativeRateError(settings_.SampleRate);
+    }
+    keyed_sample_rate_ = settings_.SampleRate;
     // A negative unit (only a negative rate gives one) writes nothing.
     const std::int32_t n = std::max(UnitLength(settings_), 0);
     if (sample_count_ + std::int64_t{units} * n > sample_limit_) {
