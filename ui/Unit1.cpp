@@ -192,6 +192,14 @@ void TForm1::showEvent(QShowEvent* event) {
     FitOuterFrame();
 }
 
+// Under some window managers the frame becomes known only once the window is active.
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        FitOuterFrame();
+    }
+}
+
 void TForm1::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     FitOuterFrame();
@@ -199,7 +207,8 @@ void TForm1::moveEvent(QMoveEvent* event) {
 
 // The layout gives the outer size; the frame's share is known only once the window
 // system has framed the window, so the inner size is fitted at show and once more when the
-// frame first becomes known, and never again after that, so a user's resize stays.
+// frame first becomes known, and never again after that, so a user's resize stays. Each
+// time the whole frame is also kept on the screen.
 void TForm1::FitOuterFrame() {
     if (windowHandle() == nullptr || (fitted_frame_ && !fitted_frame_->isNull()) ||
         (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
@@ -224,7 +233,7 @@ void TForm1::KeepOnScreen(const QMargins& frame) {
     const QRect outer(pos(), size().grownBy(frame));
     const QRect fitted = tolvek::FitIntoScreen(outer, screen()->availableGeometry());
     if (fitted != outer) {
-        move(fitted.topLeft());
+        windowHandle()->setPosition(fitted.topLeft() + QPoint(frame.left(), frame.top()));
         resize(fitted.size().shrunkBy(frame));
     }
 }

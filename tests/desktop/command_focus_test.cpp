@@ -1,0 +1,59 @@
+// After each command, finished, failed or cancelled, Space presses the button that started
+// it again: the focus is back there, not in the rate box, the text field or a slider.
+
+#include "program_on_desktop.h"
+
+namespace tolvek::test {
+namespace {
+
+struct Command {
+    const char* caption;
+    Place place;
+    const char* dialog;
+    const char* done;    // typed into the dialog for a job that succeeds
+    const char* failed;  // and for one that fails
+};
+
+const Command kCommands[] = {
+    {"Text in Wave", kTextInWave, "Öffnen", "brief.txt", "fehlt.txt"},
+    {"Zeichen in Wave", kStringInWave, "Speichern", "zeichen", "fehlt/zeichen.wav"},
+    {"Sinuston", kSineTone, "Speichern", "ton", "fehlt/ton.wav"},
+};
+
+class CommandFocus : public ProgramOnDesktop {};
+
+TEST_F(CommandFocus, SpaceAfterEachCommandStartsItAgain) {
+    WriteFileBytes(folder_.File("brief.txt"), "CQ");
+    for (const Command& command : kCommands) {
+        for (const char* const outcome : {"done", "failed", "cancelled"}) {
+            SCOPED_TRACE(std::string(command.caption) + ", " + outcome);
+            session_->Click(window_, command.place.x, command.place.y);
+            ASSERT_TRUE(session_->WaitForWindow(command.dialog, kPatience));
+            const std::string how = outcome;
+            if (how == "cancelled") {
+                session_->Key("Escape");
+            } else {
+                session_->Key("ctrl+a");
+                const std::string name = how == "done" ? command.done : command.failed;
+                // A folder that does not exist is typed as a full path.
+                session_->Type(how == "done" ? name : folder_.File(name));
+                session_->Key("Return");
+            }
+            ASSERT_TRUE(session_->WaitUntilGone(command.dialog, kPatience));
+            if (how == "failed") {
+                ASSERT_TRUE(session_->WaitForWindow("tolvek", kPatience)) << "no error box";
+                session_->Key("Return");
+            }
+            ASSERT_TRUE(WaitUntil([&] { return OnlyTheWindowIsShown(); }, kPatience));
+
+            session_->Key("space");
+            EXPECT_TRUE(session_->WaitForWindow(command.dialog, kPatience))
+                << "Space did not press " << command.caption;
+            session_->Key("Escape");
+            ASSERT_TRUE(WaitUntil([&] { return OnlyTheWindowIsShown(); }, kPatience));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tolvek::test
