@@ -14,10 +14,11 @@ struct Command {
     const char* failed;  // and for one that fails
 };
 
+// Text in Wave last: the name of its text completes, which shows a completion list.
 const Command kCommands[] = {
-    {"Text in Wave", kTextInWave, "Öffnen", "brief.txt", "fehlt.txt"},
     {"Zeichen in Wave", kStringInWave, "Speichern", "zeichen", "fehlt/zeichen.wav"},
     {"Sinuston", kSineTone, "Speichern", "ton", "fehlt/ton.wav"},
+    {"Text in Wave", kTextInWave, "Öffnen", "brief.txt", "fehlt.txt"},
 };
 
 class CommandFocus : public ProgramOnDesktop {};
@@ -28,7 +29,9 @@ TEST_F(CommandFocus, SpaceAfterEachCommandStartsItAgain) {
         for (const char* const outcome : {"done", "failed", "cancelled"}) {
             SCOPED_TRACE(std::string(command.caption) + ", " + outcome);
             session_->Click(window_, command.place.x, command.place.y);
-            ASSERT_TRUE(session_->WaitForWindow(command.dialog, kPatience));
+            const auto dialog = WaitForSecondWindow();
+            ASSERT_TRUE(dialog) << "no dialog opened";
+            EXPECT_EQ(dialog->name, command.dialog);
             const std::string how = outcome;
             if (how == "cancelled") {
                 session_->Key("Escape");
@@ -39,16 +42,17 @@ TEST_F(CommandFocus, SpaceAfterEachCommandStartsItAgain) {
                 session_->Type(how == "done" ? name : folder_.File(name));
                 session_->Key("Return");
             }
-            ASSERT_TRUE(session_->WaitUntilGone(command.dialog, kPatience));
+            ASSERT_TRUE(WaitUntilClosed(*dialog));
             if (how == "failed") {
-                ASSERT_TRUE(session_->WaitForWindow("tolvek", kPatience)) << "no error box";
+                const auto box = WaitForSecondWindow();
+                ASSERT_TRUE(box) << "no error box";
+                EXPECT_EQ(box->name, "tolvek");
                 session_->Key("Return");
             }
             ASSERT_TRUE(WaitUntil([&] { return OnlyTheWindowIsShown(); }, kPatience));
 
             session_->Key("space");
-            EXPECT_TRUE(session_->WaitForWindow(command.dialog, kPatience))
-                << "Space did not press " << command.caption;
+            EXPECT_TRUE(WaitForSecondWindow()) << "Space did not press " << command.caption;
             session_->Key("Escape");
             ASSERT_TRUE(WaitUntil([&] { return OnlyTheWindowIsShown(); }, kPatience));
         }

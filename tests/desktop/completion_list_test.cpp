@@ -13,14 +13,16 @@ class CompletionList : public ProgramOnDesktop {
 protected:
     // Clicks the command, types name into its dialog's name field until the completion
     // list shows, and presses Return.
-    void AcceptCompletedName(Place command, const std::string& dialog, const std::string& name) {
+    void AcceptCompletedName(Place command, const std::string& title, const std::string& name) {
         session_->Click(window_, command.x, command.y);
-        ASSERT_TRUE(session_->WaitForWindow(dialog, kPatience)) << dialog << " did not open";
+        const auto dialog = WaitForSecondWindow();
+        ASSERT_TRUE(dialog) << "no dialog opened";
+        EXPECT_EQ(dialog->name, title);
         session_->Type(name);
         ASSERT_TRUE(WaitUntil([&] { return session_->VisibleWindows().size() == 3; }, kPatience))
             << "no completion list showed for " << name;
         session_->Key("Return");
-        ASSERT_TRUE(session_->WaitUntilGone(dialog, kPatience));
+        ASSERT_TRUE(WaitUntilClosed(*dialog));
     }
 };
 
@@ -33,10 +35,11 @@ TEST_F(CompletionList, IsGoneAfterTheJobAndTheNextClickOpensTheNextDialog) {
         WaitUntil([&] { return std::filesystem::exists(folder_.File("brief.wav")); }, kPatience));
 
     session_->Click(window_, kSineTone.x, kSineTone.y);
-    EXPECT_TRUE(session_->WaitForWindow("Speichern", kPatience))
-        << "the click on Sinuston opened no dialog";
+    const auto dialog = WaitForSecondWindow();
+    ASSERT_TRUE(dialog) << "the click on Sinuston opened no dialog";
+    EXPECT_EQ(dialog->name, "Speichern");
     session_->Key("Escape");
-    EXPECT_TRUE(session_->WaitUntilGone("Speichern", kPatience));
+    EXPECT_TRUE(WaitUntil([&] { return OnlyTheWindowIsShown(); }, kPatience));
 }
 
 TEST_F(CompletionList, AltF4AfterAJobStartedWithACompletedNameQuitsTheProgram) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop_session.h"
@@ -51,6 +52,37 @@ protected:
     void TearDown() override {
         program_.reset();
         session_.reset();
+    }
+
+    // The one window besides the main window, such as a dialog or a box, once it shows.
+    std::optional<XWindow> WaitForSecondWindow() const {
+        std::optional<XWindow> second;
+        WaitUntil(
+            [&] {
+                const auto windows = session_->VisibleWindows();
+                second.reset();
+                for (const XWindow& window : windows) {
+                    if (window.id != window_.id) {
+                        second = window;
+                    }
+                }
+                return windows.size() == 2 && second;
+            },
+            kPatience);
+        return second;
+    }
+
+    bool WaitUntilClosed(const XWindow& window) const {
+        return WaitUntil(
+            [&] {
+                for (const XWindow& shown : session_->VisibleWindows()) {
+                    if (shown.id == window.id) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            kPatience);
     }
 
     // Only the main window is on the screen: no dialog, box or popup.
