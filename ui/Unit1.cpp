@@ -14,6 +14,7 @@
 #include "synth/sample_rate_text.h"
 #include "synth/tone.h"
 #include "ui/application_title.h"
+#include "ui/error_box_width.h"
 #include "ui/file_dialogs.h"
 #include "ui/job_scope.h"
 #include "ui/readout_text.h"
@@ -88,6 +89,7 @@ void TForm1::ShowError(const std::exception& failure) {
     QMessageBox box(QMessageBox::Critical, Text(title), Text(tolvek::ErrorBoxText(failure.what())),
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    tolvek::KeepLinesWhole(box);
     box.exec();
 }
 
