@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "wave/io_error.h"
@@ -35,6 +36,16 @@ public:
 class WaveTooLargeError : public FileFinishingError {
 public:
     WaveTooLargeError();
+};
+
+// "Die Abtastrate -1 ist negativ", for a refused job and a job that met such a rate alike.
+std::string NegativeRateMessage(std::int32_t rate);
+
+// A sample rate below 0 met while a Morse job runs: the file is finished for the samples
+// it holds, with the last rate they were keyed at.
+class NegativeRateError : public FileFinishingError {
+public:
+    explicit NegativeRateError(std::int32_t rate);
 };
 
 // The text of the error box: the message, with a full stop added when its last

@@ -11,8 +11,7 @@ namespace {
 
 void CheckRateNotNegative(const GeneratorSettings& settings) {
     if (settings.SampleRate < 0) {
-        throw JobRefusedError("Die Abtastrate " + std::to_string(settings.SampleRate) +
-                              " ist negativ");
+        throw JobRefusedError(NegativeRateMessage(settings.SampleRate));
     }
 }
 

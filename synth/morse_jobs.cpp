@@ -25,9 +25,17 @@ void RenderMorseFile(MorseOutput& output, const GeneratorSettings& settings,
     CheckMorseSettings(settings);
     SampleSink& sink = output.Begin(settings.SampleRate);
     MorseKeyer keyer(sink, settings, style, output.SampleLimit());
-    const auto finish = [&] { output.Finish(keyer.SampleCount(), settings.SampleRate); };
+    // The header takes the rate of the job's end, unless that is negative: then the rate
+    // the samples were keyed at.
+    const auto finish = [&] {
+        output.Finish(keyer.SampleCount(),
+                      settings.SampleRate >= 0 ? settings.SampleRate : keyer.KeyedSampleRate());
+    };
     try {
         key_all(keyer);
+        if (settings.SampleRate < 0) {
+            throw NegativeRateError(settings.SampleRate);
+        }
     } catch (const FileFinishingError&) {
         finish();
         throw;

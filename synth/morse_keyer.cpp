@@ -31,6 +31,7 @@ void MorseKeyer::EmitLetterGap() {
     if (window_timing_) {
         Emit(0, 3);
     } else {
+        TakeSampleRate();
         EmitStyledSilence(GapsOf(settings_, style_).letter_rest);
         after_letter_ = true;
     }
@@ -40,6 +41,7 @@ void MorseKeyer::EmitWordGap() {
     if (window_timing_) {
         Emit(0, 7);
     } else {
+        TakeSampleRate();
         const KeyingGaps gaps = GapsOf(settings_, style_);
         EmitStyledSilence(after_letter_ ? gaps.word_after_letter : gaps.word_alone);
         after_letter_ = false;
@@ -80,7 +82,15 @@ void MorseKeyer::KeyPatterns(std::span<const std::uint8_t> patterns) {
     }
 }
 
-std::int32_t MorseKeyer::TakeUnitLength(std::int32_t units) const {
+void MorseKeyer::TakeSampleRate() {
+    if (settings_.SampleRate < 0) {
+        throw NegativeRateError(settings_.SampleRate);
+    }
+    keyed_sample_rate_ = settings_.SampleRate;
+}
+
+std::int32_t MorseKeyer::TakeUnitLength(std::int32_t units) {
+    TakeSampleRate();
     // A negative unit (only a negative rate gives one) writes nothing.
     const std::int32_t n = std::max(UnitLength(settings_), 0);
     if (sample_count_ + std::int64_t{units} * n > sample_limit_) {
@@ -103,6 +113,7 @@ void MorseKeyer::CheckRoomFor(std::int64_t samples) const {
 }
 
 void MorseKeyer::EmitStyledElement(std::int32_t tone_units) {
+    TakeSampleRate();
     const std::int64_t n = GapsOf(settings_, style_).unit;
     const std::int64_t tone = tone_units * n;
     CheckRoomFor(tone + n);

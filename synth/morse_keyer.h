@@ -30,7 +30,8 @@ public:
           settings_(settings),
           style_(style),
           window_timing_(style.HasWindowTiming()),
-          sample_limit_(sample_limit) {}
+          sample_limit_(sample_limit),
+          keyed_sample_rate_(settings.SampleRate) {}
 
     void EmitDit();
     void EmitDah();
@@ -48,10 +49,16 @@ public:
     // Samples written since the keyer was made, the header not counted.
     std::int64_t SampleCount() const noexcept { return sample_count_; }
 
+    // The rate of the last element keyed, or of the keyer's start. An element met at a
+    // negative rate raises NegativeRateError and writes nothing.
+    std::int32_t KeyedSampleRate() const noexcept { return keyed_sample_rate_; }
+
 private:
     void KeyElements(std::uint8_t p);
+    // Raises NegativeRateError for a negative rate; otherwise notes the rate as keyed.
+    void TakeSampleRate();
     // The unit length of this moment, after checking that units of it still fit.
-    std::int32_t TakeUnitLength(std::int32_t units) const;
+    std::int32_t TakeUnitLength(std::int32_t units);
     void Emit(std::int32_t tone_units, std::int32_t silence_units);
     void EmitStyledElement(std::int32_t tone_units);
     void EmitStyledSilence(std::int64_t samples);
@@ -65,6 +72,7 @@ private:
     std::int64_t sample_count_ = 0;
     // Whether the last thing keyed was a letter gap: a word gap after it only completes it.
     bool after_letter_ = false;
+    std::int32_t keyed_sample_rate_;
 };
 
 }  // namespace tolvek

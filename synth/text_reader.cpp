@@ -1,6 +1,7 @@
 #include "synth/text_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,16 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::uint8_t kEndOfText = 0x1A;
 
+// A pipe, a device or a socket has no end to count to, or waits for a writer: refused.
+// A directory is left to its first read, which fails like any unreadable file.
+void CheckReadableKind(mode_t mode, const std::string& path) {
+    if (!S_ISREG(mode) && !S_ISDIR(mode)) {
+        throw JobRefusedError("„" + path +
+                              "“ ist keine gewöhnliche Datei und kann nicht als Text gelesen "
+                              "werden");
+    }
+}
+
 }  // namespace
 
 TextReader::TextReader() : buffer_(kBufferSize) {}
@@ -23,16 +34,31 @@ void TextReader::Open(const std::string& path) {
     path_ = path;
     position_ = 0;
     filled_ = 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that a named pipe without a writer does not hold the open up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        ThrowIoErrorFromErrno(path_);
+        const int error_number = errno;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0) {
+            CheckReadableKind(info.st_mode, path);  // a socket cannot be opened at all
+        }
+        throw IoErrorFromErrno(error_number, path_);
     }
     fd_ = UniqueFd(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ThrowIoErrorFromErrno(path_);
+    }
+    CheckReadableKind(info.st_mode, path);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ThrowIoErrorFromErrno(path_);
+    }
 }
 
 bool TextReader::Fill() {
     if (!fd_.is_open()) {
-        throw IoError(EBADF);
+        throw IoError::OtherSystemError(EBADF);
     }
     for (;;) {
         const ssize_t got = ::read(fd_.get(), buffer_.data(), buffer_.size());

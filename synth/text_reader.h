@@ -10,7 +10,8 @@
 namespace tolvek {
 
 // Reads a text file byte by byte through a buffer. The text ends at the file's physical
-// end or at its first byte 0x1A. Every failure raises IoError.
+// end or at its first byte 0x1A. A pipe, a device or a socket is refused with
+// JobRefusedError when it is opened; every other failure raises IoError.
 class TextReader {
 public:
     TextReader();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWindow>
 #include <climits>
 
@@ -13,8 +14,11 @@
 #include "synth/sample_rate_text.h"
 #include "synth/tone.h"
 #include "ui/application_title.h"
+#include "ui/error_box_width.h"
+#include "ui/file_dialogs.h"
 #include "ui/job_scope.h"
 #include "ui/readout_text.h"
+#include "ui/screen_fit.h"
 #include "ui/window_event_pump.h"
 #include "ui/window_fonts.h"
 
@@ -22,20 +26,6 @@ namespace {
 
 // Outer size and place of the window, frame and title bar included.
 constexpr QRect kOuterFrame(166, 117, 611, 600);
-
-QFileDialog* MakeFileDialog(QWidget* window, QFileDialog::AcceptMode mode, const QString& title,
-                            const QString& filter) {
-    auto* const dialog = new QFileDialog(window);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(QFileDialog::AnyFile);  // neither the file nor its folder must exist
-    dialog->setNameFilter(filter);
-    dialog->setWindowTitle(title);
-    dialog->setSizeGripEnabled(true);
-    return dialog;
-}
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -50,11 +40,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setBackgroundRole(QPalette::Button);
     move(kOuterFrame.topLeft());
 
-    OpenDialog1 =
-        MakeFileDialog(this, QFileDialog::AcceptOpen, QString(), QStringLiteral("TXT (*.txt)"));
-    SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave, QStringLiteral("Speichern"),
-                                 QStringLiteral("WAV (*.wav)"));
-    SaveDialog1->setDefaultSuffix(QStringLiteral("wav"));
+    OpenDialog1 = tolvek::MakeOpenDialog(this);
+    SaveDialog1 = tolvek::MakeSaveDialog(this);
 
     tolvek::ApplyWindowFonts(*this, {Label5, Label6, Label8});
     for (QLabel* const label :
@@ -102,6 +89,7 @@ void TForm1::ShowError(const std::exception& failure) {
     QMessageBox box(QMessageBox::Critical, Text(title), Text(tolvek::ErrorBoxText(failure.what())),
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    tolvek::KeepLinesWhole(box);
     box.exec();
 }
 
@@ -144,37 +132,43 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button1Click() {
+    const tolvek::CommandFocus focus(*Button1);
     const std::optional<std::string> text_path = ChoosePath(*OpenDialog1, last_open_path_);
     if (!text_path) {
         return;
     }
-    const tolvek::JobScope job(job_running_, CommandButtons());
+    const tolvek::JobScope job(job_running_, CommandButtons(), *this);
     tolvek::RenderTextFile(*text_path, tolvek::TextOutputPath(*text_path), settings_,
                            tolvek::WindowEventPump{},
                            [this](std::int32_t percent) { ProgressBar1->setValue(percent); });
 }
 
 void TForm1::Button2Click() {
+    const tolvek::CommandFocus focus(*Button2);
     const std::optional<std::string> output_path = ChoosePath(*SaveDialog1, last_save_path_);
     if (!output_path) {
         return;
     }
-    const tolvek::JobScope job(job_running_, CommandButtons());
+    const tolvek::JobScope job(job_running_, CommandButtons(), *this);
     tolvek::RenderString(*output_path, Edit1->text().toStdString(), settings_);
 }
 
 void TForm1::Button3Click() {
+    const tolvek::CommandFocus focus(*Button3);
     const std::optional<std::string> output_path = ChoosePath(*SaveDialog1, last_save_path_);
     if (!output_path) {
         return;
     }
-    const tolvek::JobScope job(job_running_, CommandButtons());
+    const tolvek::JobScope job(job_running_, CommandButtons(), *this);
     tolvek::RenderSineTone(*output_path, settings_, tolvek::WindowEventPump{});
 }
 
 std::optional<std::string> TForm1::ChoosePath(QFileDialog& dialog, QString& last_path) {
+    tolvek::RereadFileList(dialog, last_path);
     dialog.selectFile(last_path);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    tolvek::ClosePopups(dialog);
+    if (!accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     last_path = dialog.selectedFiles().constFirst();
@@ -200,6 +194,14 @@ void TForm1::showEvent(QShowEvent* event) {
     FitOuterFrame();
 }
 
+// Under some window managers the frame becomes known only once the window is active.
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        FitOuterFrame();
+    }
+}
+
 void TForm1::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     FitOuterFrame();
@@ -207,7 +209,8 @@ void TForm1::moveEvent(QMoveEvent* event) {
 
 // The layout gives the outer size; the frame's share is known only once the window
 // system has framed the window, so the inner size is fitted at show and once more when the
-// frame first becomes known, and never again after that, so a user's resize stays.
+// frame first becomes known, and never again after that, so a user's resize stays. Each
+// time the whole frame is also kept on the screen.
 void TForm1::FitOuterFrame() {
     if (windowHandle() == nullptr || (fitted_frame_ && !fitted_frame_->isNull()) ||
         (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
@@ -220,4 +223,19 @@ void TForm1::FitOuterFrame() {
     fitted_frame_ = frame;
     resize(kOuterFrame.width() - frame.left() - frame.right(),
            kOuterFrame.height() - frame.top() - frame.bottom());
+    KeepOnScreen(frame);
+}
+
+// A window larger than its screen, or placed partly beyond it (a large scale factor on a
+// small screen), is moved and if need be made smaller, so that "Quitt" can be reached.
+void TForm1::KeepOnScreen(const QMargins& frame) {
+    if (screen() == nullptr) {
+        return;
+    }
+    const QRect outer(pos(), size().grownBy(frame));
+    const QRect fitted = tolvek::FitIntoScreen(outer, screen()->availableGeometry());
+    if (fitted != outer) {
+        windowHandle()->setPosition(fitted.topLeft() + QPoint(frame.left(), frame.top()));
+        resize(fitted.size().shrunkBy(frame));
+    }
 }

@@ -47,6 +47,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     template <typename Sender, typename Signal>
@@ -59,6 +60,7 @@ private:
     std::optional<std::string> ChoosePath(QFileDialog& dialog, QString& last_path);
     std::vector<QPushButton*> CommandButtons() const;
     void FitOuterFrame();
+    void KeepOnScreen(const QMargins& frame);
 
     tolvek::GeneratorSettings settings_;
     bool job_running_ = false;

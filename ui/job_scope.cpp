@@ -1,22 +1,17 @@
 #include "ui/job_scope.h"
 
-#include <QApplication>
-
 namespace tolvek {
 
-JobScope::JobScope(bool& job_running, std::vector<QPushButton*> buttons)
+JobScope::JobScope(bool& job_running, std::vector<QPushButton*> buttons, QWidget& focus_rest)
     : job_running_(job_running) {
     job_running_ = true;
+    // Before the buttons are disabled, or disabling would push the focus on to the next
+    // control, where a key would change a setting.
+    focus_rest.setFocus(Qt::OtherFocusReason);
     for (QPushButton* const button : buttons) {
-        if (button->hasFocus()) {
-            focused_button_ = button;
-        }
         buttons_.emplace_back(button);
-    }
-    for (QPushButton* const button : buttons) {
         button->setEnabled(false);
     }
-    focus_moved_to_ = QApplication::focusWidget();
 }
 
 JobScope::~JobScope() {
@@ -25,11 +20,21 @@ JobScope::~JobScope() {
             button->setEnabled(true);
         }
     }
-    // Disabling moved the focus on; give it back unless the user has put it elsewhere.
-    if (focused_button_ && QApplication::focusWidget() == focus_moved_to_) {
-        focused_button_->setFocus(Qt::OtherFocusReason);
-    }
     job_running_ = false;
+}
+
+CommandFocus::CommandFocus(QPushButton& button) : button_(&button) {}
+
+CommandFocus::~CommandFocus() {
+    if (!button_) {
+        return;
+    }
+    QWidget* const window = button_->window();
+    QWidget* const focus = window->focusWidget();
+    // The window's own focus widget: it is known even while the window is not active.
+    if (focus == nullptr || focus == window || focus == button_ || !focus->isEnabled()) {
+        button_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 }  // namespace tolvek

@@ -15,6 +15,15 @@ class ClassicStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
+    // A slider's thumb stands 20 pixels across its channel, as the classic track bar's.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_SliderControlThickness) {
+            return kSliderThumbLength;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         const auto* const bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);

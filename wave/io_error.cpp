@@ -27,7 +27,14 @@ std::string IoErrorMessage(int code) {
     }
 }
 
-IoError::IoError(int code) : TolvekError(IoErrorMessage(code)), code_(code) {}
+IoError::IoError(int code) : IoError(code, IoErrorMessage(code), false) {}
+
+IoError::IoError(int code, std::string message, bool other_system_error)
+    : TolvekError(message), code_(code), other_system_error_(other_system_error) {}
+
+IoError IoError::OtherSystemError(int error_number) {
+    return IoError(error_number, "E/A-Fehler " + std::to_string(error_number), true);
+}
 
 namespace {
 
@@ -42,28 +49,32 @@ bool ParentFolderExists(const std::string& path) {
 
 }  // namespace
 
-int IoErrorCodeFromErrno(int error_number, const std::string& path) {
+IoError IoErrorFromErrno(int error_number, const std::string& path) {
     switch (error_number) {
         case ENOENT:
-            return ParentFolderExists(path) ? kErrorFileNotFound : kErrorPathNotFound;
+            return IoError(ParentFolderExists(path) ? kErrorFileNotFound : kErrorPathNotFound);
         case ENOTDIR:
-            return kErrorPathNotFound;
+            return IoError(kErrorPathNotFound);
         case EMFILE:
         case ENFILE:
-            return kErrorTooManyOpenFiles;
+            return IoError(kErrorTooManyOpenFiles);
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
         case ETXTBSY:
-            return kErrorAccessDenied;
+            return IoError(kErrorAccessDenied);
         default:
-            return error_number;
+            return IoError::OtherSystemError(error_number);
     }
 }
 
+int IoErrorCodeFromErrno(int error_number, const std::string& path) {
+    return IoErrorFromErrno(error_number, path).code();
+}
+
 void ThrowIoErrorFromErrno(const std::string& path) {
-    throw IoError(IoErrorCodeFromErrno(errno, path));
+    throw IoErrorFromErrno(errno, path);
 }
 
 }  // namespace tolvek

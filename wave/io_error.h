@@ -25,15 +25,29 @@ std::string IoErrorMessage(int code);
 
 class IoError : public TolvekError {
 public:
+    // The error of a code, with that code's message.
     explicit IoError(int code);
+
+    // Any failure of the system that no condition of the table names: "E/A-Fehler N" with
+    // the system's number, even where N is also the code of a named condition.
+    static IoError OtherSystemError(int error_number);
+
     int code() const noexcept { return code_; }
+    bool is_other_system_error() const noexcept { return other_system_error_; }
 
 private:
+    IoError(int code, std::string message, bool other_system_error);
+
     int code_;
+    bool other_system_error_;
 };
 
-// Maps a Linux errno onto the I/O error codes; a missing file is told apart from a
-// missing folder by looking at the path's parent.
+// The I/O error of a Linux errno: its condition where the table names one, else the
+// system's own number; a missing file is told apart from a missing folder by looking at
+// the path's parent.
+IoError IoErrorFromErrno(int error_number, const std::string& path);
+
+// The code of that error.
 int IoErrorCodeFromErrno(int error_number, const std::string& path);
 
 // Raises the I/O error for errno as it stands after a failed call on path.

@@ -130,7 +130,7 @@ void WaveWriter::Flush() {
         return;
     }
     if (failed_ || !fd_.is_open()) {
-        throw IoError(EBADF);
+        throw IoError::OtherSystemError(EBADF);
     }
     const std::size_t size = used_;
     used_ = 0;

@@ -91,7 +91,7 @@ TEST_F(CliTest, AFailedJobExitsWith1AndTheTextOfTheErrorBox) {
         {{"sine", "--seconds", "1", "-o", "/dev/full"}, "E/A-Fehler 28.\n"},
         {{"text", dir_.File("none.txt")}, "Datei nicht gefunden.\n"},
         {{"text", "-o", text_path_, text_path_},
-         "Die Wave-Datei darf nicht die Textdatei selbst überschreiben: " + text_path_ + ".\n"},
+         "Die Wave-Datei darf nicht die Textdatei selbst überschreiben:\n„" + text_path_ + "“.\n"},
     };
     for (const Case& c : cases) {
         const test::ProcessResult result = Cli(c.args);

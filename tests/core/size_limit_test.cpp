@@ -28,7 +28,7 @@ TEST_F(SizeLimitTest, AStringJobStopsBeforeTheFirstElementThatWouldPassTheLimit)
         RenderString(path_, "E", kHugeUnit);
         FAIL() << "keyed past the limit";
     } catch (const WaveTooLargeError& error) {
-        EXPECT_STREQ(error.what(), "Die Wave-Datei würde größer als 4 GB");
+        EXPECT_STREQ(error.what(), "Die Wave-Datei würde größer als 4 GB werden");
     }
     EXPECT_TRUE(test::IsWaveFile(path_, 0, kMaxMorseSampleRate));
 }

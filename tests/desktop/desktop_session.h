@@ -1,0 +1,83 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvek::test {
+
+// Waits until condition holds, asking every 50 ms; false once timeout has passed.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+// The programs these tests need that this machine lacks, for the skip's reason.
+std::vector<std::string> MissingDesktopPrograms();
+
+// A child process, ended (TERM, then KILL) and reaped with the object unless it has exited.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env, const std::string& folder = {},
+                 int keep_fd = -1);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The exit status once the process has ended of itself, waiting at most timeout.
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+
+private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+};
+
+// An X window as xdotool names it.
+struct XWindow {
+    std::string id;
+    std::string name;
+};
+
+// A virtual X server of the given size with openbox running on it. Made and ended by each
+// test, so that no server outlives its test.
+class DesktopSession {
+public:
+    DesktopSession(int width, int height);
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // The environment a program on this display gets.
+    std::map<std::string, std::string> Environment() const;
+
+    // Runs a tool (xdotool, xprop) on this display and gives its standard output.
+    std::string Run(const std::vector<std::string>& args) const;
+
+    // Starts the real program in folder, with extra environment variables.
+    std::unique_ptr<ChildProcess> StartProgram(
+        const std::string& folder, const std::map<std::string, std::string>& extra = {}) const;
+
+    // The program's windows that are on the screen, popups included.
+    std::vector<XWindow> VisibleWindows() const;
+    // The visible window of that exact name, waiting for it at most timeout.
+    std::optional<XWindow> WaitForWindow(const std::string& name,
+                                         std::chrono::milliseconds timeout) const;
+    bool WaitUntilGone(const std::string& name, std::chrono::milliseconds timeout) const;
+
+    void Key(const std::string& keys) const;
+    void Type(const std::string& text) const;
+    // Clicks at x, y inside the window's client area.
+    void Click(const XWindow& window, int x, int y) const;
+
+private:
+    std::string display_;
+    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> window_manager_;
+};
+
+}  // namespace tolvek::test

@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ui/qt_translations.h"
+#include "ui/window_style.h"
+
+// The window as the program sets it up: its style and Qt's German texts, on Qt's
+// offscreen platform unless told otherwise.
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    const tolvek::QtGermanTranslations translations;
+    tolvek::UseClassicWindowStyle();
+    return RUN_ALL_TESTS();
+}
