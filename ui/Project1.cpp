@@ -1,9 +1,15 @@
 #include <QApplication>
 
 #include "ui/Unit1.h"
+#include "ui/command_line.h"
+#include "ui/runtime_folder.h"
 #include "ui/window_style.h"
 
 int main(int argc, char* argv[]) {
+    if (tolvek::AnswerCommandLine(argc, argv)) {
+        return 0;
+    }
+    tolvek::ProvideRuntimeFolder();
     QApplication application(argc, argv);
     tolvek::UseClassicWindowStyle();
     TForm1 Form1;
