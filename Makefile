@@ -48,6 +48,11 @@ demo:
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The Debian package tolvek_VERSION_amd64.deb in $(BUILD)/, its Depends from the libraries.
+package: build
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@echo "Wrote $$(ls $(BUILD)/tolvek_*.deb)"
+
 # The core and its tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	@scripts/configure $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTOLVEK_WERROR=$(WERROR) \
