@@ -51,7 +51,7 @@ test: build
 # The Debian package tolvek_VERSION_amd64.deb in $(BUILD)/, its Depends from the libraries.
 package: build
 	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
-	@echo "Wrote $$(ls $(BUILD)/tolvek_*.deb)"
+	@echo "Wrote $$(ls -t $(BUILD)/tolvek_*.deb | head -n 1)"
 
 # The core and its tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
