@@ -11,25 +11,33 @@ FUZZ_TARGETS = sample_rate_text text_job text_decoder
 DEMO_TEXT  ?= CQ CQ DE TOLVEK
 DEMO_FILE  ?= $(BUILD)/demo.wav
 
-.PHONY: all deps build run demo test sanitize fuzz-build fuzz fuzz-ci bench bench-identity compare \
-        format clean
+.PHONY: all deps build build-run run demo test package sanitize fuzz-build fuzz fuzz-ci bench \
+        bench-identity compare format clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run build test
 
+# Everything, the tests and benchmarks included.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_WERROR=$(WERROR) >/dev/null
+	@scripts/configure $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_WERROR=$(WERROR) \
+	    -DBUILD_TESTING=ON -DTOLVEK_BUILD_BENCH=ON
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	    echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): keying a demo instead."; \
-	    $(MAKE) --no-print-directory demo; \
-	elif [ -x $(BUILD)/ui/tolvek ]; then \
-	    $(BUILD)/ui/tolvek; \
+# Only the two programs; a folder configured before keeps its tests and benchmarks.
+build-run:
+	@scripts/install-deps run build
+	@scripts/configure $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_WERROR=$(WERROR) \
+	    $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF -DTOLVEK_BUILD_BENCH=OFF)
+	@cmake --build $(BUILD) -j $(JOBS) --target tolvek tolvek-cli
+
+# The window on the display that answers; without one, a demo file instead.
+run: build-run
+	@if platform=$$(scripts/display-platform); then \
+	    QT_QPA_PLATFORM="$$platform" $(BUILD)/ui/tolvek; \
 	else \
+	    echo "Keying a demo instead."; \
 	    $(MAKE) --no-print-directory demo; \
 	fi
 
@@ -40,19 +48,25 @@ demo:
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The Debian package tolvek_VERSION_amd64.deb in $(BUILD)/, its Depends from the libraries.
+package: build
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@echo "Wrote $$(ls -t $(BUILD)/tolvek_*.deb | head -n 1)"
+
 # The core and its tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTOLVEK_WERROR=$(WERROR) \
-	    -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_UI=OFF -DTOLVEK_BUILD_BENCH=OFF >/dev/null
+	@scripts/configure $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTOLVEK_WERROR=$(WERROR) \
+	    -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_UI=OFF -DTOLVEK_BUILD_BENCH=OFF
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # The libFuzzer targets, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
-fuzz-build: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+fuzz-build:
+	@scripts/install-deps build fuzz
+	@CC=clang CXX=clang++ scripts/configure $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DTOLVEK_WERROR=$(WERROR) -DTOLVEK_BUILD_FUZZ=ON -DTOLVEK_BUILD_UI=OFF \
-	    -DTOLVEK_BUILD_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+	    -DTOLVEK_BUILD_BENCH=OFF -DBUILD_TESTING=OFF
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 
 # A long run by hand: FUZZ_TIME seconds per target (default 600), a new seed each time.

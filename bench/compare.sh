@@ -13,7 +13,7 @@ cli=$build/cli/tolvek-cli
 # runs "Sinuston" for the tone of the sine pair below.
 window_sine=$build/bench/window_sine
 
-"$root/scripts/install-deps" sox ebook2cw time
+"$root/scripts/install-deps" compare
 if [ ! -x "$cli" ]; then
     make -C "$root" --no-print-directory build BUILD="$build"
 fi

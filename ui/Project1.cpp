@@ -1,10 +1,16 @@
 #include <QApplication>
 
 #include "ui/Unit1.h"
+#include "ui/command_line.h"
 #include "ui/qt_translations.h"
+#include "ui/runtime_folder.h"
 #include "ui/window_style.h"
 
 int main(int argc, char* argv[]) {
+    if (tolvek::AnswerCommandLine(argc, argv)) {
+        return 0;
+    }
+    tolvek::ProvideRuntimeFolder();
     QApplication application(argc, argv);
     const tolvek::QtGermanTranslations translations;
     tolvek::UseClassicWindowStyle();
