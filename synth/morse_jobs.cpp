@@ -35,12 +35,18 @@ void RenderMorseFile(MorseOutput& output, const GeneratorSettings& settings, Key
 
 }  // namespace
 
-void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings) {
+void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings,
+                  const EventPump& pump) {
     RenderMorseFile(output, settings, [&](MorseKeyer& keyer) {
         for (const char c : text) {
+            pump();
             keyer.KeyCharacter(static_cast<std::uint8_t>(c));
         }
     });
+}
+
+void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings) {
+    RenderString(output, text, settings, [] {});
 }
 
 std::int32_t ProgressPercentage(std::int64_t i, std::int64_t n) {

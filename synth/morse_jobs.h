@@ -22,6 +22,11 @@ void RenderString(const std::string& path, std::string_view text,
 // output's size limit is finished for what it holds before the error goes on.
 void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings);
 
+// The same with pump called before every character, for a caller that may stop the job
+// there (a FileFinishingError from the pump leaves a finished file).
+void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings,
+                  const EventPump& pump);
+
 // Keys the text file at text_path into a new WAV file at output_path: a counting pass and
 // a keying pass, both up to the file's end or its first byte 0x1A, with pump called before
 // every character and progress before every keyed one. Refuses an output path that names
