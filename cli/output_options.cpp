@@ -5,6 +5,8 @@
 
 #include "cli/output_format.h"
 #include "cli/sound_file_writer.h"
+#include "synth/errors.h"
+#include "synth/output_path.h"
 
 namespace tolvek::cli {
 
@@ -51,6 +53,17 @@ std::string OutputFor(const std::string& input, const OutputOptions& options) {
     }
     return (std::filesystem::path(options.output_dir) / std::filesystem::path(beside).filename())
         .string();
+}
+
+// An output that is the text itself is refused by the job, as it always was, whatever its
+// extension.
+bool NamesTheText(const std::string& input, const std::string& output) {
+    try {
+        CheckNotSameFile(input, output);
+        return false;
+    } catch (const JobRefusedError&) {
+        return true;
+    }
 }
 
 }  // namespace
@@ -105,7 +118,10 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
     std::vector<PlannedText> texts;
     for (const std::string& input : inputs) {
         const std::string path = output.empty() ? OutputFor(input, options) : output;
-        texts.push_back(PlannedText{input, path, ChooseOutput(path, options, sample_rate)});
+        texts.push_back(PlannedText{input, path,
+                                    NamesTheText(input, path)
+                                        ? OutputChoice{OutputFormat::Wav, options.quality}
+                                        : ChooseOutput(path, options, sample_rate)});
     }
     return texts;
 }
