@@ -42,8 +42,9 @@ double CompressionLevel(OutputFormat format, int quality) {
             // libsndfile spreads Opus over 6 to 256 kbit/s; a tone needs no more than 64.
             return 1.0 - share * 0.232;
         case OutputFormat::Mp3:
-            // The MP3 encoder refuses the level 1 itself; 0.99 gives its smallest rate.
-            return std::min(1.0 - share, 0.99);
+            // Constant rates from 8 kbit/s up; above the level 0.5 they give nothing a tone
+            // needs. The encoder refuses the level 1 itself; 0.99 gives its smallest rate.
+            return std::min(1.0 - share / 2, 0.99);
         default:
             return 1.0 - share;
     }
