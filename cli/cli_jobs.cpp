@@ -24,6 +24,25 @@ std::unique_ptr<MorseOutput> RecordedFile(const std::string& path, const OutputC
     return std::make_unique<RecordedOutput>(MakeOutput(path, choice), path, record);
 }
 
+// The sine tone into sink, finished by finish(n) for its n samples: all of them, or after a
+// stop those written.
+template <typename Finish>
+void WriteSineAndFinish(SampleSink& sink, const std::string& path,
+                        const GeneratorSettings& settings, std::int64_t count, WrittenFile& record,
+                        Finish finish) {
+    record = WrittenFile{path, 0, settings.SampleRate};
+    CountingSink counted(sink);
+    try {
+        WriteSineSamples(counted, settings, count, kStopPump);
+    } catch (const StopError&) {
+        finish(counted.count());
+        record.samples = counted.count();
+        throw;
+    }
+    finish(count);
+    record.samples = count;
+}
+
 // The WAV tone of the window, whose header is written once with the full count; a stop
 // rewrites it for the samples that were written.
 void WriteSineWave(const std::string& path, const GeneratorSettings& settings, std::int64_t count,
@@ -31,35 +50,21 @@ void WriteSineWave(const std::string& path, const GeneratorSettings& settings, s
     WaveWriter writer;
     writer.CreateOutput(path);
     writer.WriteHeader(count, settings.SampleRate);
-    record = WrittenFile{path, 0, settings.SampleRate};
-    CountingSink counted(writer);
-    try {
-        WriteSineSamples(counted, settings, count, kStopPump);
-    } catch (const StopError&) {
-        writer.ReopenAtStart();
-        writer.WriteHeader(counted.count(), settings.SampleRate);
+    WriteSineAndFinish(writer, path, settings, count, record, [&](std::int64_t written) {
+        if (written != count) {
+            writer.ReopenAtStart();
+            writer.WriteHeader(written, settings.SampleRate);
+        }
         writer.CloseOutput();
-        record.samples = counted.count();
-        throw;
-    }
-    writer.CloseOutput();
-    record.samples = count;
+    });
 }
 
 void WriteSineEncoded(const std::string& path, const GeneratorSettings& settings,
                       std::int64_t count, const OutputChoice& choice, WrittenFile& record) {
     EncodedOutput output(path, choice.format, choice.quality);
-    CountingSink counted(output.Begin(settings.SampleRate));
-    record = WrittenFile{path, 0, settings.SampleRate};
-    try {
-        WriteSineSamples(counted, settings, count, kStopPump);
-    } catch (const StopError&) {
-        output.Finish(counted.count(), settings.SampleRate);
-        record.samples = counted.count();
-        throw;
-    }
-    output.Finish(count, settings.SampleRate);
-    record.samples = count;
+    SampleSink& sink = output.Begin(settings.SampleRate);
+    WriteSineAndFinish(sink, path, settings, count, record,
+                       [&](std::int64_t written) { output.Finish(written, settings.SampleRate); });
 }
 
 }  // namespace
