@@ -70,6 +70,8 @@ bool KeyTexts(const std::vector<PlannedText>& texts, const GeneratorSettings& se
             bar->Show(ProgressPercentage(static_cast<std::int64_t>(share * 1e6), 1'000'000),
                       counter + record.path);
         };
+        // A stop before this text's file is made names no file of an earlier text.
+        record = WrittenFile{};
         try {
             KeyOne(texts[k], settings, parts, progress, record);
         } catch (const StopError&) {
