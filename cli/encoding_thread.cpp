@@ -47,6 +47,7 @@ void EncodingThread::Run() noexcept {
     try {
         while (std::optional<SampleBlock> block = queue_.Pop()) {
             target_.WriteSamples(*block);
+            queue_.Recycle(std::move(*block));
         }
     } catch (...) {
         failure_ = std::current_exception();
@@ -79,7 +80,7 @@ void EncodingThread::WriteSilence(std::int64_t count) {
 
 void EncodingThread::PushBlock() {
     SampleBlock full = std::move(block_);
-    block_ = SampleBlock();
+    block_ = queue_.Spare();
     block_.reserve(block_size_);
     if (!queue_.Push(std::move(full))) {
         RaiseFailure();

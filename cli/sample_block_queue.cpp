@@ -38,4 +38,22 @@ void SampleBlockQueue::GiveUp() {
     changed_.notify_all();
 }
 
+void SampleBlockQueue::Recycle(SampleBlock block) {
+    block.clear();
+    const std::lock_guard lock(mutex_);
+    if (spares_.size() <= capacity_) {
+        spares_.push_back(std::move(block));
+    }
+}
+
+SampleBlock SampleBlockQueue::Spare() {
+    const std::lock_guard lock(mutex_);
+    if (spares_.empty()) {
+        return {};
+    }
+    SampleBlock block = std::move(spares_.back());
+    spares_.pop_back();
+    return block;
+}
+
 }  // namespace tolvek::cli

@@ -33,11 +33,19 @@ public:
     // The consumer's end: it takes nothing more; the queued blocks are dropped.
     void GiveUp();
 
+    // A written block handed back by the consumer, so that the producer can fill it again
+    // instead of allocating: memory stays at the queue's few blocks.
+    void Recycle(SampleBlock block);
+
+    // An empty block for the producer to fill: a recycled one when there is one.
+    SampleBlock Spare();
+
 private:
     const std::size_t capacity_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<SampleBlock> blocks_;
+    std::vector<SampleBlock> spares_;
     bool closed_ = false;
     bool given_up_ = false;
 };
