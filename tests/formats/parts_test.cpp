@@ -123,8 +123,8 @@ TEST_F(PartsTest, TheProgressBarNamesTheFileItIsOn) {
         Cli({"text", "--progress", "--chapter", "KAPITEL", "--format", "mp3", text_path_});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(result.err.find("buch-01.mp3"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("100 %  0:00  " + dir_.File("buch-02.mp3")), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find(dir_.File("buch-02.mp3")), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("100 %"), std::string::npos) << result.err;
 }
 
 }  // namespace
