@@ -125,3 +125,31 @@ if [ -x "$window_sine" ]; then
 else
     echo "window Sinuston: skipped, $window_sine is not built"
 fi
+
+# The book as MP3 and as Ogg Vorbis, tolvek-cli against ebook2cw at the same speed, pitch and
+# rate: time, peak memory and file size side by side. ebook2cw writes its default MP3
+# (16 kbit/s) and, with -O, its Ogg; tolvek-cli its default quality.
+compare_encoded_book() {
+    local format cli_seconds cli_bytes cw_seconds cw_bytes
+    local -a cw_flags
+    for format in mp3 ogg; do
+        cw_flags=()
+        [ "$format" = ogg ] && cw_flags=(-O)
+        measure 1 "$cli" text --tempo 100 --rate 11025 --no-progress -o "$work/book.$format" \
+            "$work/book.txt"
+        cli_seconds=$seconds
+        cli_bytes=$(wc -c <"$work/book.$format")
+        row "tolvek-cli text -o book.$format" "$seconds" "$peak_kib"
+        rm -rf "$work/cw" && mkdir "$work/cw"
+        measure 1 ebook2cw "${cw_flags[@]}" -w 20 -f 800 -s 11025 -o "$work/cw/book" \
+            "$work/book.txt"
+        cw_seconds=$seconds
+        cw_bytes=$(cat "$work/cw"/* | wc -c)
+        row "ebook2cw ${cw_flags[*]:-(MP3)}, the same book" "$seconds" "$peak_kib"
+        echo "  sizes: tolvek-cli $((cli_bytes / 1024)) KiB, ebook2cw $((cw_bytes / 1024)) KiB"
+        echo "  ratio tolvek-cli / ebook2cw: time $(ratio "$cli_seconds" "$cw_seconds")" \
+            "(goal: at most 0.8), size $(ratio "$cli_bytes" "$cw_bytes") (goal: at most 1.25)"
+        rm -rf "$work/cw" "$work/book.$format"
+    done
+}
+compare_encoded_book

@@ -1,5 +1,5 @@
 // tolvek-cli: keys strings and text files as Morse code, or writes sine tones, into WAV
-// files, byte for byte as the window's commands do.
+// files byte for byte as the window's commands do, or into FLAC, Ogg, Opus and MP3 files.
 
 #include <unistd.h>
 
@@ -7,17 +7,18 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "cli/cli_jobs.h"
 #include "cli/keying_options.h"
-#include "cli/progress_bar.h"
+#include "cli/output_options.h"
+#include "cli/stop_signal.h"
+#include "cli/text_runner.h"
 #include "synth/errors.h"
 #include "synth/generator_settings.h"
 #include "synth/job_checks.h"
-#include "synth/morse_jobs.h"
-#include "synth/output_path.h"
 #include "synth/sample_rate_text.h"
 #include "synth/tone.h"
-#include "wave/wave_writer.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ using tolvek::GeneratorSettings;
 
 constexpr int kExitJobFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitSignalBase = 128;
 
 struct Options {
     std::int32_t tempo = tolvek::kDefaultTempo;
@@ -33,7 +35,8 @@ struct Options {
     std::string rate = std::to_string(tolvek::kDefaultSampleRate);
     std::int32_t seconds = tolvek::kDefaultSineSeconds;
     std::string output;
-    std::string input;
+    std::string text;
+    std::vector<std::string> inputs;
     std::optional<bool> progress;
 };
 
@@ -78,77 +81,84 @@ GeneratorSettings SettingsFrom(const Options& options, bool sine) {
     return settings;
 }
 
-void RenderText(const Options& options, const GeneratorSettings& settings,
-                const tolvek::KeyingStyle& style) {
-    const std::string output =
-        options.output.empty() ? tolvek::TextOutputPath(options.input) : options.output;
-    const bool show_progress = options.progress.value_or(::isatty(STDERR_FILENO) == 1);
-    std::optional<tolvek::cli::ProgressBar> bar;
-    if (show_progress) {
-        bar.emplace(stderr);
-    }
-    tolvek::RenderTextFile(
-        options.input, output, settings, [] {},
-        [&bar](std::int32_t percent) {
-            if (bar) {
-                bar->Show(percent);
-            }
-        },
-        style);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Keys text as Morse code, or writes a sine tone, into a mono 16-bit WAV file."};
+    namespace cli = tolvek::cli;
+    CLI::App app{
+        "Keys text as Morse code, or writes a sine tone, into a mono 16-bit WAV file, or into "
+        "FLAC, Ogg Vorbis, Ogg Opus or MP3."};
     app.set_version_flag("--version", std::string(TOLVEK_VERSION));
     app.require_subcommand(1);
     Options options;
-    tolvek::cli::KeyingOptions keying;
+    cli::OutputOptions output_options;
+    cli::KeyingOptions keying;
 
     CLI::App* string_command = app.add_subcommand("string", "key the bytes of TEXT");
     AddSettingOptions(*string_command, options);
-    string_command->add_option("-o,--output", options.output, "the WAV file to write")->required();
-    string_command->add_option("TEXT", options.input, "the text to key")->required();
-    tolvek::cli::AddKeyingOptions(*string_command, keying);
+    cli::AddFormatOptions(*string_command, output_options);
+    string_command->add_option("-o,--output", options.output, "the file to write")->required();
+    string_command->add_option("TEXT", options.text, "the text to key")->required();
+    cli::AddKeyingOptions(*string_command, keying);
 
     CLI::App* sine_command = app.add_subcommand("sine", "write a plain sine tone");
     AddSettingOptions(*sine_command, options);
+    cli::AddFormatOptions(*sine_command, output_options);
     sine_command->add_option("--seconds", options.seconds, "length of the tone")
         ->check(CLI::Range(1, 100))
         ->capture_default_str();
-    sine_command->add_option("-o,--output", options.output, "the WAV file to write")->required();
+    sine_command->add_option("-o,--output", options.output, "the file to write")->required();
 
-    CLI::App* text_command = app.add_subcommand("text", "key a text file");
+    CLI::App* text_command = app.add_subcommand("text", "key text files");
     AddSettingOptions(*text_command, options);
+    cli::AddFormatOptions(*text_command, output_options);
+    cli::AddTextOutputOptions(*text_command, output_options);
     text_command->add_option("-o,--output", options.output,
-                             "the WAV file to write (default: INPUT with the extension .wav)");
-    text_command->add_option("INPUT", options.input, "the text file to key")->required();
+                             "the file to write (default: INPUT with the format's extension)");
+    text_command->add_option("INPUT", options.inputs, "the text files to key; - for stdin")
+        ->required();
     text_command->add_flag_callback(
         "--progress", [&] { options.progress = true; }, "show a progress bar on stderr");
     text_command->add_flag_callback(
         "--no-progress", [&] { options.progress = false; }, "show no progress bar");
-    tolvek::cli::AddKeyingOptions(*text_command, keying);
+    cli::AddKeyingOptions(*text_command, keying);
 
     GeneratorSettings settings;
+    std::vector<cli::PlannedText> texts;
+    cli::OutputChoice choice;
     tolvek::KeyingStyle style;
     try {
         app.parse(argc, argv);
         settings = SettingsFrom(options, sine_command->parsed());
-        style = tolvek::cli::KeyingStyleFrom(keying, settings.Tempo);
+        style = cli::KeyingStyleFrom(keying, settings.Tempo);
+        if (text_command->parsed()) {
+            texts =
+                cli::PlanTexts(options.inputs, options.output, output_options, settings.SampleRate);
+        } else {
+            choice = cli::ChooseOutput(options.output, output_options, settings.SampleRate);
+        }
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error);
         return code == 0 ? 0 : kExitUsage;
     }
 
+    cli::InstallStopHandlers();
+    cli::WrittenFile record;
     try {
         if (string_command->parsed()) {
-            tolvek::RenderString(options.output, options.input, settings, style);
+            cli::KeyString(options.output, options.text, settings, style, choice, record);
         } else if (sine_command->parsed()) {
-            tolvek::RenderSineTone(options.output, settings, [] {});
+            cli::WriteSine(options.output, settings, choice, record);
         } else {
-            RenderText(options, settings, style);
+            const bool show_progress = options.progress.value_or(::isatty(STDERR_FILENO) == 1);
+            return cli::KeyTexts(texts, settings, style, output_options.parts, show_progress,
+                                 record)
+                       ? 0
+                       : kExitJobFailed;
         }
+    } catch (const cli::StopError& stop) {
+        std::fprintf(stderr, "%s\n", cli::StopMessage(record).c_str());
+        return kExitSignalBase + stop.signal_number();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", tolvek::ErrorBoxText(error.what()).c_str());
         return kExitJobFailed;

@@ -46,14 +46,21 @@ void RenderMorseFile(MorseOutput& output, const GeneratorSettings& settings,
 }  // namespace
 
 void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings,
-                  const KeyingStyle& style) {
+                  const EventPump& pump, const KeyingStyle& style) {
     RenderMorseFile(output, settings, style, [&](MorseKeyer& keyer) {
         TextDecoder decoder(style);
         for (const char c : text) {
+            pump();
             decoder.Feed(static_cast<std::uint8_t>(c), keyer);
         }
         decoder.Finish(keyer);
     });
+}
+
+void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings,
+                  const KeyingStyle& style) {
+    RenderString(
+        output, text, settings, [] {}, style);
 }
 
 std::int32_t ProgressPercentage(std::int64_t i, std::int64_t n) {

@@ -25,6 +25,11 @@ void RenderString(const std::string& path, std::string_view text, const Generato
 void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings,
                   const KeyingStyle& style = {});
 
+// The same with pump called before every character, for a caller that may stop the job
+// there (a FileFinishingError from the pump leaves a finished file).
+void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings,
+                  const EventPump& pump, const KeyingStyle& style = {});
+
 // Keys the text file at text_path into a new WAV file at output_path: a counting pass and
 // a keying pass, both up to the file's end or its first byte 0x1A, with pump called before
 // every character and progress before every keyed one. Refuses an output path that names

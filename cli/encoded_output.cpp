@@ -1,0 +1,17 @@
+#include "cli/encoded_output.h"
+
+namespace tolvek::cli {
+
+SampleSink& EncodedOutput::Begin(std::int32_t sample_rate) {
+    writer_.emplace(path_, format_, sample_rate, quality_);
+    thread_.emplace(*writer_);
+    return *thread_;
+}
+
+void EncodedOutput::Finish(std::int64_t /*sample_count*/, std::int32_t /*sample_rate*/) {
+    thread_->Finish();
+    thread_.reset();
+    writer_->Close();
+}
+
+}  // namespace tolvek::cli

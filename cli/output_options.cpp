@@ -1,0 +1,129 @@
+#include "cli/output_options.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "cli/output_format.h"
+#include "cli/sound_file_writer.h"
+#include "synth/errors.h"
+#include "synth/output_path.h"
+
+namespace tolvek::cli {
+
+namespace {
+
+constexpr const char* kStandardInput = "-";
+constexpr const char* kStandardInputName = "stdin";
+constexpr std::int32_t kLongestSplit = 100'000;
+
+std::vector<std::string> FormatNames() {
+    std::vector<std::string> names;
+    for (const OutputFormat format : kOutputFormats) {
+        names.emplace_back(FormatName(format));
+    }
+    return names;
+}
+
+OutputFormat FormatFor(const std::string& path, const OutputOptions& options) {
+    const std::optional<OutputFormat> format =
+        options.format.empty() ? FormatFromPath(path) : FormatFromName(options.format);
+    if (!format) {
+        throw CLI::ValidationError("-o", "the extension of " + path +
+                                             " names no format; the formats are " + FormatList() +
+                                             " (or give --format)");
+    }
+    return *format;
+}
+
+std::string OutputFor(const std::string& input, const OutputOptions& options) {
+    const OutputFormat format =
+        options.format.empty() ? OutputFormat::Wav : *FormatFromName(options.format);
+    if (input == kStandardInput) {
+        if (options.format.empty() || options.output_dir.empty()) {
+            throw CLI::ValidationError(
+                "INPUT", "standard input (-) needs -o, or --format together with --output-dir");
+        }
+        return (std::filesystem::path(options.output_dir) /
+                (std::string(kStandardInputName) + "." + std::string(FormatName(format))))
+            .string();
+    }
+    const std::string beside = TextOutputPath(input, format);
+    if (options.output_dir.empty()) {
+        return beside;
+    }
+    return (std::filesystem::path(options.output_dir) / std::filesystem::path(beside).filename())
+        .string();
+}
+
+// An output that is the text itself is refused by the job, as it always was, whatever its
+// extension.
+bool NamesTheText(const std::string& input, const std::string& output) {
+    try {
+        CheckNotSameFile(input, output);
+        return false;
+    } catch (const JobRefusedError&) {
+        return true;
+    }
+}
+
+}  // namespace
+
+void AddFormatOptions(CLI::App& command, OutputOptions& options) {
+    options.quality = kDefaultQuality;
+    command
+        .add_option("--format", options.format,
+                    "the output's format, whatever its extension: " + FormatList())
+        ->transform(CLI::IsMember(FormatNames(), CLI::ignore_case));
+    command
+        .add_option("--quality", options.quality,
+                    "ogg, opus and mp3: 0 the smallest file, 10 the best sound")
+        ->check(CLI::Range(kLowestQuality, kHighestQuality))
+        ->capture_default_str();
+}
+
+void AddTextOutputOptions(CLI::App& command, OutputOptions& options) {
+    command.add_option("--output-dir", options.output_dir,
+                       "the folder for the files (default: beside each INPUT)");
+    command.add_option("--chapter", options.parts.chapter_mark,
+                       "a new file NAME-01, NAME-02, ... at every line that begins with MARK");
+    command
+        .add_option("--split-minutes", options.parts.split_minutes,
+                    "a new file at the first word gap after N minutes of sound")
+        ->check(CLI::Range(1, kLongestSplit));
+}
+
+OutputChoice ChooseOutput(const std::string& path, const OutputOptions& options,
+                          std::int32_t sample_rate) {
+    const OutputFormat format = FormatFor(path, options);
+    if (!TakesSampleRate(format, sample_rate)) {
+        throw CLI::ValidationError("--rate", std::string(FormatName(format)) +
+                                                 " takes only the sample rates " +
+                                                 SampleRatesText(format));
+    }
+    return OutputChoice{format, options.quality};
+}
+
+std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
+                                   const std::string& output, const OutputOptions& options,
+                                   std::int32_t sample_rate) {
+    if (!output.empty() && inputs.size() > 1) {
+        throw CLI::ValidationError("-o", "-o takes a single INPUT; use --output-dir for several");
+    }
+    if (!output.empty() && !options.output_dir.empty()) {
+        throw CLI::ValidationError("-o", "-o and --output-dir exclude each other");
+    }
+    if (std::count(inputs.begin(), inputs.end(), kStandardInput) > 1) {
+        throw CLI::ValidationError("INPUT", "standard input (-) can be read only once");
+    }
+    std::vector<PlannedText> texts;
+    for (const std::string& input : inputs) {
+        const std::string path = output.empty() ? OutputFor(input, options) : output;
+        texts.push_back(PlannedText{input, path,
+                                    NamesTheText(input, path)
+                                        ? OutputChoice{OutputFormat::Wav, options.quality}
+                                        : ChooseOutput(path, options, sample_rate)});
+    }
+    return texts;
+}
+
+}  // namespace tolvek::cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/cli_jobs.h"
+
+namespace tolvek::cli {
+
+// The command line's choices of output: format and quality on every command; the folder,
+// chapters and splits of the text command.
+struct OutputOptions {
+    std::string format;  // empty: the extension of the output decides
+    int quality = 0;
+    std::string output_dir;
+    PartChoice parts;
+};
+
+void AddFormatOptions(CLI::App& command, OutputOptions& options);
+void AddTextOutputOptions(CLI::App& command, OutputOptions& options);
+
+// The format and quality for the file at path: --format, else the path's extension. Raises
+// a usage error (CLI::ValidationError) for an extension that names no format and for a
+// sample rate the format cannot take, before any file is made.
+OutputChoice ChooseOutput(const std::string& path, const OutputOptions& options,
+                          std::int32_t sample_rate);
+
+// One text of the text command: INPUT ("-" for standard input) and the file it goes to.
+struct PlannedText {
+    std::string input;
+    std::string output;
+    OutputChoice choice;
+};
+
+// The file for every input: -o for a single one, else beside the input or in --output-dir,
+// named by the rule of the WAV file with the format's extension. Raises usage errors for -o
+// with several inputs, and for standard input without -o or --format with --output-dir.
+std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
+                                   const std::string& output, const OutputOptions& options,
+                                   std::int32_t sample_rate);
+
+}  // namespace tolvek::cli

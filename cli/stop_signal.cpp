@@ -1,0 +1,42 @@
+#include "cli/stop_signal.h"
+
+#include <signal.h>
+
+#include <csignal>
+#include <string>
+
+namespace tolvek::cli {
+
+namespace {
+
+// The one piece of state a signal handler may touch: the number of the signal that asked
+// for the stop, 0 until then.
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void NoteStop(int signal_number) {
+    stop_signal = signal_number;
+}
+
+}  // namespace
+
+StopError::StopError(int signal_number)
+    : FileFinishingError("Abgebrochen durch das Signal " + std::to_string(signal_number)),
+      signal_number_(signal_number) {}
+
+void InstallStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = NoteStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a blocking read returns with EINTR
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+void ThrowIfStopRequested() {
+    if (const int signal_number = stop_signal; signal_number != 0) {
+        throw StopError(signal_number);
+    }
+}
+
+}  // namespace tolvek::cli

@@ -1,0 +1,93 @@
+#include "cli/text_runner.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "cli/progress_bar.h"
+#include "cli/spooled_text.h"
+#include "cli/stop_signal.h"
+#include "synth/errors.h"
+#include "synth/morse_jobs.h"
+
+namespace tolvek::cli {
+
+namespace {
+
+constexpr const char* kStandardInput = "-";
+
+// The weight of a text in the overall share: its size, at least 1.
+double WeightOf(const std::string& input) {
+    std::error_code ignored;
+    const std::uintmax_t size =
+        input == kStandardInput ? 0 : std::filesystem::file_size(input, ignored);
+    return size == static_cast<std::uintmax_t>(-1) || size == 0 ? 1.0 : static_cast<double>(size);
+}
+
+void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const KeyingStyle& style,
+            const PartChoice& parts, const ProgressSink& progress, WrittenFile& record) {
+    if (text.input != kStandardInput) {
+        KeyText(text.input, text.output, settings, style, text.choice, parts, progress, record);
+        return;
+    }
+    const SpooledText spooled(STDIN_FILENO, [] { ThrowIfStopRequested(); });
+    KeyText(spooled.path(), text.output, settings, style, text.choice, parts, progress, record);
+}
+
+}  // namespace
+
+bool KeyTexts(const std::vector<PlannedText>& texts, const GeneratorSettings& settings,
+              const KeyingStyle& style, const PartChoice& parts, bool show_progress,
+              WrittenFile& record) {
+    std::optional<ProgressBar> bar;
+    if (show_progress) {
+        bar.emplace(stderr);
+    }
+    double total = 0;
+    for (const PlannedText& text : texts) {
+        total += WeightOf(text.input);
+    }
+    const bool labelled = texts.size() > 1 || parts.parted();
+    bool all_done = true;
+    double done = 0;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const double weight = WeightOf(texts[k].input);
+        const std::string counter =
+            texts.size() > 1 ? std::to_string(k + 1) + "/" + std::to_string(texts.size()) + " "
+                             : "";
+        const ProgressSink progress = [&](std::int32_t percent) {
+            if (!bar) {
+                return;
+            }
+            if (!labelled) {
+                bar->Show(percent);
+                return;
+            }
+            const double share = (done + weight * percent / 100.0) / total;
+            bar->Show(ProgressPercentage(static_cast<std::int64_t>(share * 1e6), 1'000'000),
+                      counter + record.path);
+        };
+        // A stop before this text's file is made names no file of an earlier text.
+        record = WrittenFile{};
+        try {
+            KeyOne(texts[k], settings, style, parts, progress, record);
+        } catch (const StopError&) {
+            throw;
+        } catch (const std::exception& error) {
+            all_done = false;
+            const std::string name = texts.size() > 1 ? texts[k].input + ": " : "";
+            if (bar) {
+                std::fputc('\n', stderr);
+            }
+            std::fprintf(stderr, "%s%s\n", name.c_str(), ErrorBoxText(error.what()).c_str());
+        }
+        done += weight;
+    }
+    return all_done;
+}
+
+}  // namespace tolvek::cli

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "cli/cli_jobs.h"
+#include "cli/output_options.h"
+#include "cli/written_file.h"
+#include "synth/generator_settings.h"
+
+namespace tolvek::cli {
+
+// Keys every planned text in turn. A text that fails is reported on stderr (by its name when
+// there are several) and the others go on; returns whether all of them succeeded. A stop
+// (StopError) ends the whole run. With several texts or parts, the progress bar names the
+// file it is on and shows the share of all texts done, by their sizes.
+bool KeyTexts(const std::vector<PlannedText>& texts, const GeneratorSettings& settings,
+              const KeyingStyle& style, const PartChoice& parts, bool show_progress,
+              WrittenFile& record);
+
+}  // namespace tolvek::cli

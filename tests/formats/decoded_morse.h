@@ -1,0 +1,24 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tolvek::test {
+
+// The encoder's delay: the shift, from 0 to max_delay samples, at which the decoded samples
+// line up best with the WAV's.
+std::size_t DelayOf(const std::vector<std::int16_t>& decoded, const std::vector<std::int16_t>& wave,
+                    std::size_t max_delay);
+
+// Whether a decoded lossy file keys what the WAV keys: in every Morse unit of n samples the
+// tone is on (the RMS of the unit's middle half above half the amplitude; a clean tone has
+// 0.71) where the WAV has sound and off (below an eighth) where it is silent, after the
+// encoder's delay.
+::testing::AssertionResult KeysLikeTheWave(const std::vector<std::int16_t>& decoded,
+                                           const std::vector<std::int16_t>& wave, std::size_t n,
+                                           double amplitude);
+
+}  // namespace tolvek::test

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli_child.h"
+#include "sound_file.h"
+#include "synth/morse_jobs.h"
+#include "temp_dir.h"
+
+namespace tolvek {
+namespace {
+
+using test::ReadFileBytes;
+using test::ReadSoundFile;
+
+class InputsTest : public ::testing::Test {
+protected:
+    InputsTest() {
+        test::WriteFileBytes(a_, "CQ DE A");
+        test::WriteFileBytes(c_, "CQ DE C\r\n");
+    }
+
+    test::CliResult Cli(const std::vector<std::string>& args,
+                        const std::string& stdin_path = "/dev/null") {
+        return test::RunCli(args, dir_.path().string(), stdin_path);
+    }
+
+    std::string CoreWave(const std::string& text_path) {
+        const std::string path = dir_.File("core.wav");
+        RenderTextFile(
+            text_path, path, GeneratorSettings{}, [] {}, [](std::int32_t) {});
+        return ReadFileBytes(path);
+    }
+
+    test::TempDir dir_;
+    const std::string a_ = dir_.File("a.txt");
+    const std::string c_ = dir_.File("c.txt");
+};
+
+TEST_F(InputsTest, EachInputGoesBesideItselfAndAFailingOneLetsTheOthersGoOn) {
+    const std::string missing = dir_.File("missing.txt");
+    const test::CliResult result = Cli({"text", a_, missing, c_});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, missing + ": Datei nicht gefunden.\n");
+    EXPECT_EQ(ReadFileBytes(dir_.File("a.wav")), CoreWave(a_));
+    EXPECT_EQ(ReadFileBytes(dir_.File("c.wav")), CoreWave(c_));
+
+    const test::CliResult all_good = Cli({"text", a_, c_});
+    EXPECT_EQ(all_good.exit_code, 0) << all_good.err;
+    EXPECT_EQ(all_good.err, "");
+}
+
+TEST_F(InputsTest, AnOutputFolderTakesTheFilesByTheSameNames) {
+    const std::filesystem::path folder = dir_.path() / "out";
+    std::filesystem::create_directory(folder);
+    const test::CliResult result =
+        Cli({"text", "--output-dir", folder.string(), "--format", "flac", a_, c_});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    ASSERT_EQ(Cli({"text", "-o", dir_.File("c.wav"), c_}).exit_code, 0);
+    EXPECT_TRUE(ReadSoundFile((folder / "c.flac").string()).samples ==
+                ReadSoundFile(dir_.File("c.wav")).samples);
+    EXPECT_TRUE(std::filesystem::exists(folder / "a.flac"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("a.flac")));
+}
+
+TEST_F(InputsTest, UsageErrorsOfSeveralInputsAndOfStandardInput) {
+    const std::vector<std::string> cases[] = {
+        {"text", "-o", dir_.File("x.wav"), a_, c_},
+        {"text", "-"},
+        {"text", "--format", "mp3", "-"},
+        {"text", "--output-dir", dir_.path().string(), "-"},
+        {"text", "-o", dir_.File("x.wav"), "--output-dir", dir_.path().string(), a_},
+        {"text", "--format", "mp3", "--output-dir", dir_.path().string(), "-", "-"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const test::CliResult result = Cli(args, a_);
+        EXPECT_EQ(result.exit_code, 2) << result.err;
+        EXPECT_NE(result.err, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("x.wav")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("a.wav")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("stdin.mp3")));
+}
+
+TEST_F(InputsTest, StandardInputIsKeyedLikeAFile) {
+    const test::CliResult to_wave = Cli({"text", "-o", dir_.File("in.wav"), "-"}, c_);
+    ASSERT_EQ(to_wave.exit_code, 0) << to_wave.err;
+    EXPECT_EQ(ReadFileBytes(dir_.File("in.wav")), CoreWave(c_));
+
+    const test::CliResult to_folder =
+        Cli({"text", "--format", "flac", "--output-dir", dir_.path().string(), "-", a_}, c_);
+    ASSERT_EQ(to_folder.exit_code, 0) << to_folder.err;
+    EXPECT_TRUE(ReadSoundFile(dir_.File("stdin.flac")).samples ==
+                ReadSoundFile(dir_.File("in.wav")).samples);
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("a.flac")));
+}
+
+TEST_F(InputsTest, TheProgressBarCountsTheInputs) {
+    const test::CliResult result = Cli({"text", "--progress", a_, c_});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.err.find("1/2 " + dir_.File("a.wav")), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("100 %"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("2/2 " + dir_.File("c.wav")), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace tolvek

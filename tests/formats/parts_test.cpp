@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli_child.h"
+#include "sound_file.h"
+#include "synth/morse_jobs.h"
+#include "temp_dir.h"
+
+namespace tolvek {
+namespace {
+
+using test::ReadSoundFile;
+
+class PartsTest : public ::testing::Test {
+protected:
+    test::CliResult Cli(const std::vector<std::string>& args) {
+        return test::RunCli(args, dir_.path().string());
+    }
+
+    // The samples of the string job for text at the defaults.
+    std::vector<std::int16_t> Keyed(std::string_view text) {
+        RenderString(dir_.File("keyed.wav"), text, GeneratorSettings{});
+        return ReadSoundFile(dir_.File("keyed.wav")).samples;
+    }
+
+    // The samples of the numbered parts, one after another, and how many parts there are.
+    std::pair<std::vector<std::int16_t>, int> Joined(const std::string& stem,
+                                                     const std::string& extension) {
+        std::vector<std::int16_t> samples;
+        int parts = 0;
+        for (;; ++parts) {
+            char number[16];
+            std::snprintf(number, sizeof number, "-%02d.", parts + 1);
+            const std::string path = dir_.File(stem + number + extension);
+            if (!std::filesystem::exists(path)) {
+                break;
+            }
+            const std::vector<std::int16_t> part = ReadSoundFile(path).samples;
+            samples.insert(samples.end(), part.begin(), part.end());
+        }
+        return {samples, parts};
+    }
+
+    test::TempDir dir_;
+    const std::string text_path_ = dir_.File("buch.txt");
+};
+
+TEST_F(PartsTest, EveryLineThatBeginsWithTheMarkBeginsAFile) {
+    const std::string preface = "Vorwort E\r\nKEIN KAPITEL hier\n";
+    const std::string first = "KAPITEL 1\r\nEEE T\n";
+    const std::string second = "KAPITEL 2\r\nTT";
+    test::WriteFileBytes(text_path_, preface + first + second);
+    for (const std::string extension : {"flac", "wav"}) {
+        const test::CliResult whole = Cli({"text", "--format", extension, text_path_});
+        ASSERT_EQ(whole.exit_code, 0) << whole.err;
+        const test::CliResult parted =
+            Cli({"text", "--chapter", "KAPITEL", "--format", extension, text_path_});
+        ASSERT_EQ(parted.exit_code, 0) << parted.err;
+
+        const auto [joined, parts] = Joined("buch", extension);
+        EXPECT_EQ(parts, 3) << extension;
+        EXPECT_TRUE(joined == ReadSoundFile(dir_.File("buch." + extension)).samples) << extension;
+        EXPECT_TRUE(ReadSoundFile(dir_.File("buch-01." + extension)).samples == Keyed(preface));
+        EXPECT_TRUE(ReadSoundFile(dir_.File("buch-02." + extension)).samples == Keyed(first));
+        EXPECT_TRUE(ReadSoundFile(dir_.File("buch-03." + extension)).samples == Keyed(second));
+    }
+    const std::vector<std::int16_t> part = ReadSoundFile(dir_.File("buch-02.wav")).samples;
+    EXPECT_TRUE(
+        test::IsWaveFile(dir_.File("buch-02.wav"), static_cast<std::uint32_t>(part.size()), 8000));
+}
+
+TEST_F(PartsTest, ATextThatBeginsWithTheMarkHasNoEmptyFirstFile) {
+    test::WriteFileBytes(text_path_, "\nKAPITEL E\nKAPITEL T");
+    ASSERT_EQ(Cli({"text", "--chapter", "KAPITEL", "--format", "flac", text_path_}).exit_code, 0);
+    EXPECT_EQ(Joined("buch", "flac").second, 2);
+    EXPECT_TRUE(ReadSoundFile(dir_.File("buch-01.flac")).samples == Keyed("\nKAPITEL E\n"));
+}
+
+TEST_F(PartsTest, ASplitComesAtTheFirstWordGapAfterTheMinutesAndTheGapEndsTheOldFile) {
+    const std::string word = "PARIS ";
+    std::string text;
+    for (int k = 0; k < 50; ++k) {
+        text += word;
+    }
+    test::WriteFileBytes(text_path_, text);
+    const std::size_t word_samples = Keyed(word).size();
+    const std::size_t minute = 60 * 8000;
+    // Whole words, the first of them ending at or after the minute.
+    const std::size_t words_per_part = (minute + word_samples - 1) / word_samples;
+    ASSERT_NE(minute % word_samples, 0U) << "the minute should fall inside a word";
+
+    ASSERT_EQ(Cli({"text", "--format", "flac", text_path_}).exit_code, 0);
+    const test::CliResult result =
+        Cli({"text", "--split-minutes", "1", "-o", dir_.File("buch.flac"), text_path_});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto [joined, parts] = Joined("buch", "flac");
+    EXPECT_EQ(parts, static_cast<int>((50 + words_per_part - 1) / words_per_part));
+    EXPECT_TRUE(joined == ReadSoundFile(dir_.File("buch.flac")).samples);
+    EXPECT_EQ(ReadSoundFile(dir_.File("buch-01.flac")).samples.size(),
+              words_per_part * word_samples);
+    EXPECT_TRUE(ReadSoundFile(dir_.File("buch-02.flac")).samples ==
+                Keyed(text.substr(0, words_per_part * word.size())));
+}
+
+TEST_F(PartsTest, AHundredFilesOrMoreGetWiderNumbers) {
+    std::string text;
+    for (int k = 0; k < 101; ++k) {
+        text += "K E\n";
+    }
+    test::WriteFileBytes(text_path_, text);
+    ASSERT_EQ(Cli({"text", "--chapter", "K", text_path_}).exit_code, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("buch-001.wav")));
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("buch-099.wav")));
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("buch-101.wav")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("buch-01.wav")));
+    EXPECT_TRUE(ReadSoundFile(dir_.File("buch-042.wav")).samples == Keyed("K E\n"));
+}
+
+TEST_F(PartsTest, TheProgressBarNamesTheFileItIsOn) {
+    test::WriteFileBytes(text_path_, "KAPITEL E\nKAPITEL T\n");
+    const test::CliResult result =
+        Cli({"text", "--progress", "--chapter", "KAPITEL", "--format", "mp3", text_path_});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.err.find("buch-01.mp3"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(dir_.File("buch-02.mp3")), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("100 %"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace tolvek

@@ -1,0 +1,152 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "cli_child.h"
+#include "sound_file.h"
+#include "temp_dir.h"
+#include "wave_bytes.h"
+
+namespace tolvek {
+namespace {
+
+using test::ReadSoundFile;
+
+constexpr int kRate = 48000;
+
+class StopTest : public ::testing::Test {
+protected:
+    StopTest() {
+        std::string text;
+        while (text.size() < 200'000) {
+            text += "PARIS CQ DE TOLVEK ";
+        }
+        test::WriteFileBytes(text_path_, text);
+    }
+
+    // Starts tolvek-cli, waits until it takes the signal and its file has grown past
+    // min_bytes, stops it with the signal and returns its exit code and stderr.
+    test::CliResult StopMidway(const std::vector<std::string>& args, const std::string& output,
+                               int signal_number, std::uintmax_t min_bytes = 200'000) {
+        test::CliChild child(args, dir_.path().string());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::error_code ignored;
+        while (!(child.Catches(signal_number) &&
+                 std::filesystem::file_size(output, ignored) >= min_bytes &&
+                 std::filesystem::file_size(output, ignored) != static_cast<std::uintmax_t>(-1))) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the job did not get going";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        child.Signal(signal_number);
+        test::CliResult result;
+        result.exit_code = child.Wait();
+        result.err = child.Err();
+        return result;
+    }
+
+    test::TempDir dir_;
+    const std::string text_path_ = dir_.File("buch.txt");
+};
+
+// The seconds that the stop message reports for path.
+double ReportedSeconds(const std::string& err, const std::string& path) {
+    std::smatch match;
+    const std::regex message("Abgebrochen: (.*) enthält die ersten ([0-9]+),([0-9]) Sekunden\\.\n");
+    if (!std::regex_match(err, match, message) || match[1] != path) {
+        ADD_FAILURE() << "no stop message for " << path << ": " << err;
+        return -1;
+    }
+    return std::stod(match[2].str() + "." + match[3].str());
+}
+
+// A finished WAV file of n samples that libsndfile reads; n, or 0 after a failure.
+std::uint32_t FinishedWave(const std::string& path) {
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    const auto n = static_cast<std::uint32_t>((size - 44) / 2);
+    EXPECT_TRUE(test::IsWaveFile(path, n, kRate));
+    return n;
+}
+
+TEST_F(StopTest, ATextJobStoppedByASignalLeavesAWaveOfWhatItKeyed) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        const std::string output = dir_.File("buch.wav");
+        const test::CliResult result =
+            StopMidway({"text", "--rate", std::to_string(kRate), "-o", output, text_path_}, output,
+                       signal_number);
+        EXPECT_EQ(result.exit_code, 128 + signal_number);
+        const std::uint32_t n = FinishedWave(output);
+        EXPECT_GT(n, 100'000U);
+        EXPECT_NEAR(ReportedSeconds(result.err, output), static_cast<double>(n) / kRate, 0.05);
+    }
+}
+
+TEST_F(StopTest, AnMp3JobStoppedByASignalEndsItsStream) {
+    const std::string output = dir_.File("buch.mp3");
+    const test::CliResult result =
+        StopMidway({"text", "--rate", std::to_string(kRate), "-o", output, text_path_}, output,
+                   SIGINT, 20'000);
+    EXPECT_EQ(result.exit_code, 128 + SIGINT);
+    const test::SoundFile decoded = ReadSoundFile(output);
+    EXPECT_EQ(decoded.format, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    EXPECT_EQ(decoded.rate, kRate);
+    const double seconds = ReportedSeconds(result.err, output);
+    EXPECT_GT(seconds, 1.0);
+    // Everything keyed is in the file, give or take the encoder's frames.
+    EXPECT_NEAR(static_cast<double>(decoded.frames) / kRate, seconds, 0.2);
+}
+
+TEST_F(StopTest, ASineToneStoppedByASignalGetsTheHeaderOfItsSamples) {
+    const std::string output = dir_.File("ton.wav");
+    const test::CliResult result = StopMidway(
+        {"sine", "--seconds", "100", "--rate", "1000000", "-o", output}, output, SIGTERM);
+    EXPECT_EQ(result.exit_code, 128 + SIGTERM);
+    const std::uintmax_t size = std::filesystem::file_size(output);
+    ASSERT_LT(size, 44 + 2 * 100'000'000ULL) << "the tone ran to its end";
+    const auto n = static_cast<std::uint32_t>((size - 44) / 2);
+    EXPECT_TRUE(test::IsWaveFile(output, n, 1'000'000));
+    EXPECT_NEAR(ReportedSeconds(result.err, output), n / 1e6, 0.05);
+}
+
+TEST_F(StopTest, AStringJobStopsAtTheNextCharacter) {
+    std::string text;
+    while (text.size() < 60'000) {
+        text += "PARIS ";
+    }
+    const std::string output = dir_.File("zeichen.wav");
+    const test::CliResult result =
+        StopMidway({"string", "--rate", std::to_string(kRate), "-o", output, text}, output, SIGHUP);
+    EXPECT_EQ(result.exit_code, 128 + SIGHUP);
+    const std::uint32_t n = FinishedWave(output);
+    EXPECT_NEAR(ReportedSeconds(result.err, output), static_cast<double>(n) / kRate, 0.05);
+}
+
+TEST_F(StopTest, AStopWhileStandardInputIsStillOpenEndsAtOnce) {
+    const std::string fifo = dir_.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for writing, so that the child's open returns and its read waits.
+    const int writer = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    test::CliChild child({"text", "-o", dir_.File("ein.wav"), "-"}, dir_.path().string(), fifo);
+    while (!child.Catches(SIGINT)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    child.Signal(SIGINT);
+    EXPECT_EQ(child.Wait(), 128 + SIGINT);
+    EXPECT_EQ(child.Err(), "Abgebrochen.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("ein.wav")));
+    ::close(writer);
+}
+
+}  // namespace
+}  // namespace tolvek
