@@ -39,12 +39,12 @@ struct Tally {
                         settings.Pitch, settings.SampleRate, settings.Amplitude, k, fast,
                         SampleWord(exact_value));
         }
-        // The value the fast path rounds, formed as it forms it.
+        // The value the fast path rounds, and its sine against the extended-precision one.
+        const double value = tone.FastValue(k);
         const long double x = static_cast<long double>(settings.Pitch) * kTwoPi /
                               static_cast<long double>(settings.SampleRate) *
                               static_cast<long double>(k);
-        const double sine = fast_tone_detail::Sin(x);
-        const double value = sine * static_cast<double>(settings.Amplitude);
+        const double sine = value / static_cast<double>(settings.Amplitude);
         largest_value_error = std::fmax(largest_value_error, std::fabs(value - exact_value));
         largest_sine_error = std::fmax(largest_sine_error, std::fabs(sine - std::sin(x)));
     }

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         if (string_command->parsed()) {
             tolvek::RenderString(options.output, options.input, settings);
         } else if (sine_command->parsed()) {
-            tolvek::RenderSineTone(options.output, settings, [] {});
+            tolvek::RenderSineTone(options.output, settings, tolvek::EventPump{});
         } else {
             RenderText(options, settings);
         }
