@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/keying_options.h"
 #include "cli/progress_bar.h"
 #include "synth/errors.h"
 #include "synth/generator_settings.h"
@@ -38,7 +39,7 @@ struct Options {
 
 void AddSettingOptions(CLI::App& command, Options& options) {
     command.add_option("--tempo", options.tempo, "letters per minute")
-        ->check(CLI::Range(30, 150))
+        ->check(CLI::Range(10, 300))
         ->capture_default_str();
     command.add_option("--pitch", options.pitch, "tone frequency in Hz")
         ->check(CLI::Range(500, 2500))
@@ -77,7 +78,8 @@ GeneratorSettings SettingsFrom(const Options& options, bool sine) {
     return settings;
 }
 
-void RenderText(const Options& options, const GeneratorSettings& settings) {
+void RenderText(const Options& options, const GeneratorSettings& settings,
+                const tolvek::KeyingStyle& style) {
     const std::string output =
         options.output.empty() ? tolvek::TextOutputPath(options.input) : options.output;
     const bool show_progress = options.progress.value_or(::isatty(STDERR_FILENO) == 1);
@@ -91,7 +93,8 @@ void RenderText(const Options& options, const GeneratorSettings& settings) {
             if (bar) {
                 bar->Show(percent);
             }
-        });
+        },
+        style);
 }
 
 }  // namespace
@@ -101,11 +104,13 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string(TOLVEK_VERSION));
     app.require_subcommand(1);
     Options options;
+    tolvek::cli::KeyingOptions keying;
 
     CLI::App* string_command = app.add_subcommand("string", "key the bytes of TEXT");
     AddSettingOptions(*string_command, options);
     string_command->add_option("-o,--output", options.output, "the WAV file to write")->required();
     string_command->add_option("TEXT", options.input, "the text to key")->required();
+    tolvek::cli::AddKeyingOptions(*string_command, keying);
 
     CLI::App* sine_command = app.add_subcommand("sine", "write a plain sine tone");
     AddSettingOptions(*sine_command, options);
@@ -123,11 +128,14 @@ int main(int argc, char** argv) {
         "--progress", [&] { options.progress = true; }, "show a progress bar on stderr");
     text_command->add_flag_callback(
         "--no-progress", [&] { options.progress = false; }, "show no progress bar");
+    tolvek::cli::AddKeyingOptions(*text_command, keying);
 
     GeneratorSettings settings;
+    tolvek::KeyingStyle style;
     try {
         app.parse(argc, argv);
         settings = SettingsFrom(options, sine_command->parsed());
+        style = tolvek::cli::KeyingStyleFrom(keying, settings.Tempo);
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error);
         return code == 0 ? 0 : kExitUsage;
@@ -135,11 +143,11 @@ int main(int argc, char** argv) {
 
     try {
         if (string_command->parsed()) {
-            tolvek::RenderString(options.output, options.input, settings);
+            tolvek::RenderString(options.output, options.input, settings, style);
         } else if (sine_command->parsed()) {
             tolvek::RenderSineTone(options.output, settings, tolvek::EventPump{});
         } else {
-            RenderText(options, settings);
+            RenderText(options, settings, style);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", tolvek::ErrorBoxText(error.what()).c_str());

@@ -8,6 +8,7 @@
 #include "synth/morse_keyer.h"
 #include "synth/morse_output.h"
 #include "synth/output_path.h"
+#include "synth/text_decoder.h"
 #include "synth/text_reader.h"
 #include "wave/wave_writer.h"
 
@@ -19,10 +20,11 @@ namespace {
 // what it holds. After a FileFinishingError (such as the size limit) the file is finished
 // too before the error goes on, so that it stays valid.
 template <typename KeyAll>
-void RenderMorseFile(MorseOutput& output, const GeneratorSettings& settings, KeyAll key_all) {
+void RenderMorseFile(MorseOutput& output, const GeneratorSettings& settings,
+                     const KeyingStyle& style, KeyAll key_all) {
     CheckMorseSettings(settings);
     SampleSink& sink = output.Begin(settings.SampleRate);
-    MorseKeyer keyer(sink, settings, output.SampleLimit());
+    MorseKeyer keyer(sink, settings, style, output.SampleLimit());
     const auto finish = [&] { output.Finish(keyer.SampleCount(), settings.SampleRate); };
     try {
         key_all(keyer);
@@ -35,11 +37,14 @@ void RenderMorseFile(MorseOutput& output, const GeneratorSettings& settings, Key
 
 }  // namespace
 
-void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings) {
-    RenderMorseFile(output, settings, [&](MorseKeyer& keyer) {
+void RenderString(MorseOutput& output, std::string_view text, const GeneratorSettings& settings,
+                  const KeyingStyle& style) {
+    RenderMorseFile(output, settings, style, [&](MorseKeyer& keyer) {
+        TextDecoder decoder(style);
         for (const char c : text) {
-            keyer.KeyCharacter(static_cast<std::uint8_t>(c));
+            decoder.Feed(static_cast<std::uint8_t>(c), keyer);
         }
+        decoder.Finish(keyer);
     });
 }
 
@@ -52,16 +57,16 @@ std::int32_t ProgressPercentage(std::int64_t i, std::int64_t n) {
     return static_cast<std::int32_t>(std::clamp(std::nearbyintl(percent), 0.0L, 100.0L));
 }
 
-void RenderString(const std::string& path, std::string_view text,
-                  const GeneratorSettings& settings) {
+void RenderString(const std::string& path, std::string_view text, const GeneratorSettings& settings,
+                  const KeyingStyle& style) {
     WaveMorseOutput output(path);
-    RenderString(output, text, settings);
+    RenderString(output, text, settings, style);
 }
 
 void RenderTextFile(const std::string& text_path, MorseOutput& output,
                     const GeneratorSettings& settings, const EventPump& pump,
-                    const ProgressSink& progress) {
-    RenderMorseFile(output, settings, [&](MorseKeyer& keyer) {
+                    const ProgressSink& progress, const KeyingStyle& style) {
+    RenderMorseFile(output, settings, style, [&](MorseKeyer& keyer) {
         TextReader text;
         text.Open(text_path);
         std::int64_t total = 0;
@@ -71,23 +76,25 @@ void RenderTextFile(const std::string& text_path, MorseOutput& output,
             ++total;
         }
         text.Open(text_path);
+        TextDecoder decoder(style);
         std::int64_t i = 0;
         while (!text.AtEnd()) {
             pump();
             ++i;
             progress(ProgressPercentage(i, total));
-            keyer.KeyCharacter(text.ReadByte());
+            decoder.Feed(text.ReadByte(), keyer);
         }
+        decoder.Finish(keyer);
         text.Close();
     });
 }
 
 void RenderTextFile(const std::string& text_path, const std::string& output_path,
                     const GeneratorSettings& settings, const EventPump& pump,
-                    const ProgressSink& progress) {
+                    const ProgressSink& progress, const KeyingStyle& style) {
     CheckNotSameFile(text_path, output_path);
     WaveMorseOutput output(output_path);
-    RenderTextFile(text_path, output, settings, pump, progress);
+    RenderTextFile(text_path, output, settings, pump, progress, style);
 }
 
 }  // namespace tolvek

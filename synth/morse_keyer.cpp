@@ -1,43 +1,82 @@
 #include "synth/morse_keyer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "synth/errors.h"
+#include "synth/keying_timing.h"
 #include "synth/morse_table.h"
 #include "synth/tone.h"
+#include "synth/tone_burst.h"
 
 namespace tolvek {
 
 void MorseKeyer::EmitDit() {
-    Emit(1, 1);
+    if (window_timing_) {
+        Emit(1, 1);
+    } else {
+        EmitStyledElement(1);
+    }
 }
 
 void MorseKeyer::EmitDah() {
-    Emit(3, 1);
+    if (window_timing_) {
+        Emit(3, 1);
+    } else {
+        EmitStyledElement(3);
+    }
 }
 
 void MorseKeyer::EmitLetterGap() {
-    Emit(0, 3);
+    if (window_timing_) {
+        Emit(0, 3);
+    } else {
+        EmitStyledSilence(GapsOf(settings_, style_).letter_rest);
+        after_letter_ = true;
+    }
 }
 
 void MorseKeyer::EmitWordGap() {
-    Emit(0, 7);
+    if (window_timing_) {
+        Emit(0, 7);
+    } else {
+        const KeyingGaps gaps = GapsOf(settings_, style_);
+        EmitStyledSilence(after_letter_ ? gaps.word_after_letter : gaps.word_alone);
+        after_letter_ = false;
+    }
+}
+
+void MorseKeyer::KeyElements(std::uint8_t p) {
+    do {
+        if ((p & 0x80) != 0) {
+            EmitDah();
+        } else {
+            EmitDit();
+        }
+        p = static_cast<std::uint8_t>(p << 1);
+    } while ((p & 0x7F) != 0);
 }
 
 void MorseKeyer::KeyCharacter(std::uint8_t c) {
-    std::uint8_t p = MorsePattern(c);
+    const std::uint8_t p = MorsePattern(c);
     if (p != 0) {
-        do {
-            if ((p & 0x80) != 0) {
-                EmitDah();
-            } else {
-                EmitDit();
-            }
-            p = static_cast<std::uint8_t>(p << 1);
-        } while ((p & 0x7F) != 0);
+        KeyElements(p);
         EmitLetterGap();
     } else if (c == 0x20 || c == 0x0D) {
         EmitWordGap();
+    }
+}
+
+void MorseKeyer::KeyPatterns(std::span<const std::uint8_t> patterns) {
+    bool keyed = false;
+    for (const std::uint8_t p : patterns) {
+        if (p != 0) {
+            KeyElements(p);
+            keyed = true;
+        }
+    }
+    if (keyed) {
+        EmitLetterGap();
     }
 }
 
@@ -55,6 +94,31 @@ void MorseKeyer::Emit(std::int32_t tone_units, std::int32_t silence_units) {
     WriteToneBurst(sink_, settings_, tone_units * n);
     WriteSilence(sink_, silence_units * n);
     sample_count_ += std::int64_t{tone_units + silence_units} * n;
+}
+
+void MorseKeyer::CheckRoomFor(std::int64_t samples) const {
+    if (sample_count_ + samples > sample_limit_) {
+        throw WaveTooLargeError();
+    }
+}
+
+void MorseKeyer::EmitStyledElement(std::int32_t tone_units) {
+    const std::int64_t n = GapsOf(settings_, style_).unit;
+    const std::int64_t tone = tone_units * n;
+    CheckRoomFor(tone + n);
+    if (tone > std::numeric_limits<std::int32_t>::max()) {
+        throw WaveTooLargeError();
+    }
+    MakeToneBurst(settings_, style_, static_cast<std::int32_t>(tone), sink_);
+    sink_.WriteSilence(n);
+    sample_count_ += tone + n;
+    after_letter_ = false;
+}
+
+void MorseKeyer::EmitStyledSilence(std::int64_t samples) {
+    CheckRoomFor(samples);
+    sink_.WriteSilence(samples);
+    sample_count_ += samples;
 }
 
 }  // namespace tolvek

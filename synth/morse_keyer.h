@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "synth/generator_settings.h"
+#include "synth/keying_style.h"
 #include "wave/sample_sink.h"
 #include "wave/wave_writer.h"
 
@@ -12,32 +14,57 @@ namespace tolvek {
 // writes. Each emit operation takes the unit length afresh, so a setting changed between
 // characters holds from the next element on.
 //
+// The style's timing (words per minute, spacing, Farnsworth, ramp) applies to every
+// operation; the default style is the window's keying, on the window's own path.
+//
 // Before an operation would take the count past sample_limit (by default what a WAV
 // header can hold), it raises WaveTooLargeError and writes nothing.
 class MorseKeyer {
 public:
     MorseKeyer(SampleSink& sink, const GeneratorSettings& settings,
                std::int64_t sample_limit = kMaxSampleCount)
-        : sink_(sink), settings_(settings), sample_limit_(sample_limit) {}
+        : MorseKeyer(sink, settings, KeyingStyle{}, sample_limit) {}
+    MorseKeyer(SampleSink& sink, const GeneratorSettings& settings, const KeyingStyle& style,
+               std::int64_t sample_limit = kMaxSampleCount)
+        : sink_(sink),
+          settings_(settings),
+          style_(style),
+          window_timing_(style.HasWindowTiming()),
+          sample_limit_(sample_limit) {}
 
     void EmitDit();
     void EmitDah();
+    // Completes the silence after a character's last element to the letter gap.
     void EmitLetterGap();
     void EmitWordGap();
+
+    // c by the window's table: its pattern and the letter gap, a word gap, or nothing.
     void KeyCharacter(std::uint8_t c);
+
+    // The elements of the patterns run together as one character (a prosign), then the
+    // letter gap; nothing when no pattern has an element.
+    void KeyPatterns(std::span<const std::uint8_t> patterns);
 
     // Samples written since the keyer was made, the header not counted.
     std::int64_t SampleCount() const noexcept { return sample_count_; }
 
 private:
+    void KeyElements(std::uint8_t p);
     // The unit length of this moment, after checking that units of it still fit.
     std::int32_t TakeUnitLength(std::int32_t units) const;
     void Emit(std::int32_t tone_units, std::int32_t silence_units);
+    void EmitStyledElement(std::int32_t tone_units);
+    void EmitStyledSilence(std::int64_t samples);
+    void CheckRoomFor(std::int64_t samples) const;
 
     SampleSink& sink_;
     const GeneratorSettings& settings_;
+    const KeyingStyle style_;
+    const bool window_timing_;
     std::int64_t sample_limit_;
     std::int64_t sample_count_ = 0;
+    // Whether the last thing keyed was a letter gap: a word gap after it only completes it.
+    bool after_letter_ = false;
 };
 
 }  // namespace tolvek

@@ -18,11 +18,15 @@ std::int32_t AmplitudeFromVolume(std::int32_t volume) {
 }
 
 std::int32_t UnitLength(const GeneratorSettings& settings) {
-    if (settings.Tempo == 0) {
+    return UnitLengthAt(settings.SampleRate, settings.Tempo);
+}
+
+std::int32_t UnitLengthAt(std::int32_t sample_rate, std::int32_t tempo) {
+    if (tempo == 0) {
         throw DivisionByZeroError();
     }
-    const long double quotient = static_cast<long double>(std::int64_t{6} * settings.SampleRate) /
-                                 static_cast<long double>(settings.Tempo);
+    const long double quotient =
+        static_cast<long double>(std::int64_t{6} * sample_rate) / static_cast<long double>(tempo);
     // Only a rate changed in the middle of a job can leave 32 bits; such a unit is clamped,
     // and the keyer's size limit then stops the job.
     constexpr long double kLowest = std::numeric_limits<std::int32_t>::min();

@@ -21,6 +21,9 @@ std::int32_t AmplitudeFromVolume(std::int32_t volume);
 // Samples in one Morse unit: 6 * SampleRate / Tempo, rounded half to even.
 std::int32_t UnitLength(const GeneratorSettings& settings);
 
+// The same for a rate and a tempo in letters per minute given apart from the settings.
+std::int32_t UnitLengthAt(std::int32_t sample_rate, std::int32_t tempo);
+
 // Sample k (1, 2, ...) of a tone burst, in extended precision in the fixed order
 // pitch * 2pi, / rate, * k, sin, * amplitude, then rounded to a double.
 double ToneValue(const GeneratorSettings& settings, std::int32_t k);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
+
+#include "synth/keying_style.h"
+
+namespace tolvek::cli {
+
+// The learners' keying options as parsed; a text left empty was not given.
+struct KeyingOptions {
+    std::int32_t words_per_minute = 0;
+    std::string spacing;
+    std::int32_t farnsworth_wpm = 0;
+    std::int32_t ramp_ms = 0;
+    std::string charset;
+    std::string encoding;
+};
+
+// Adds --wpm, --spacing, --farnsworth, --ramp, --charset and --encoding to a command that
+// already has --tempo; --wpm and --tempo exclude each other.
+void AddKeyingOptions(CLI::App& command, KeyingOptions& options);
+
+// The style the parsed options ask for, given the --tempo of the command. Raises
+// CLI::ValidationError for options that contradict each other.
+KeyingStyle KeyingStyleFrom(const KeyingOptions& options, std::int32_t tempo);
+
+}  // namespace tolvek::cli

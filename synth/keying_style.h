@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tolvek {
+
+// The gaps between elements, characters and words.
+enum class Spacing {
+    kWindow,    // each element carries a unit of silence, then 3 units per letter, 7 per word
+    kStandard,  // international timing: 1 unit between elements, 3 between letters, 7 words
+};
+
+// Which characters have a pattern.
+enum class Charset {
+    kWindow,    // the window's table, byte by byte
+    kExtended,  // the window's table, German and other letters, signs and <prosigns>
+};
+
+// How the extended charset reads the bytes of a text.
+enum class TextEncoding {
+    kUtf8,
+    kLatin1,
+};
+
+// How text is keyed beyond the window's settings: the choices a learner makes on the command
+// line. The default is the window's own keying, byte for byte.
+struct KeyingStyle {
+    // 0: the unit follows the settings' Tempo; otherwise it is 1.2 / words_per_minute
+    // seconds, the dit of the PARIS standard (the unit of Tempo 5 * words_per_minute).
+    std::int32_t words_per_minute = 0;
+    Spacing spacing = Spacing::kWindow;
+    // 0: none; otherwise the text's speed in words per minute, below the character speed,
+    // with the gaps between characters and words stretched to reach it (standard spacing).
+    std::int32_t farnsworth_wpm = 0;
+    // Rise and fall of every tone element in milliseconds; 0 keys hard edges.
+    std::int32_t ramp_ms = 0;
+    Charset charset = Charset::kWindow;
+    TextEncoding encoding = TextEncoding::kUtf8;
+
+    friend bool operator==(const KeyingStyle&, const KeyingStyle&) = default;
+
+    // True when the timing and the tones are the window's: the keyer's own fast path.
+    // The charset and encoding only decide which patterns reach the keyer.
+    bool HasWindowTiming() const noexcept {
+        return words_per_minute == 0 && spacing == Spacing::kWindow && farnsworth_wpm == 0 &&
+               ramp_ms == 0;
+    }
+};
+
+}  // namespace tolvek

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "synth/morse_jobs.h"
+#include "temp_dir.h"
+
+namespace tolvek {
+namespace {
+
+using test::ReadFileBytes;
+
+class KeyingCliTest : public ::testing::Test {
+protected:
+    test::ProcessResult Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), TOLVEK_CLI_PATH);
+        return test::RunProcess(args, dir_.path().string());
+    }
+
+    // The file that tolvek-cli writes for args, which name the output out.wav.
+    std::string Written(const std::vector<std::string>& args) {
+        std::filesystem::remove(out_);
+        const test::ProcessResult result = Cli(args);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        return ReadFileBytes(out_);
+    }
+
+    test::TempDir dir_;
+    const std::string out_ = dir_.File("out.wav");
+    const std::string text_path_ = dir_.File("text.txt");
+};
+
+TEST_F(KeyingCliTest, WordsPerMinuteKeyTheFileOfFiveTimesTheTempo) {
+    for (const std::string command : {"string", "text"}) {
+        test::WriteFileBytes(text_path_, "PARIS CQ DE TOLVEK");
+        const std::string input = command == "text" ? text_path_ : "PARIS CQ DE TOLVEK";
+        for (const auto& [wpm, tempo] : {std::pair{"20", "100"}, {"2", "10"}, {"60", "300"}}) {
+            EXPECT_EQ(Written({command, "--wpm", wpm, "--rate", "11025", "-o", out_, input}),
+                      Written({command, "--tempo", tempo, "--rate", "11025", "-o", out_, input}))
+                << command << " --wpm " << wpm;
+        }
+    }
+}
+
+// Each option reaches the core's keying style, for strings and text files alike.
+TEST_F(KeyingCliTest, OptionsKeyTheCoresStyle) {
+    struct Case {
+        std::vector<std::string> options;
+        GeneratorSettings settings;
+        KeyingStyle style;
+    };
+    const std::string text = "Grüße <AR> 73 PARIS!";
+    const Case cases[] = {
+        {{"--spacing", "standard"}, {}, {.spacing = Spacing::kStandard}},
+        {{"--wpm", "18", "--farnsworth", "10"},
+         {},
+         {.words_per_minute = 18, .spacing = Spacing::kStandard, .farnsworth_wpm = 10}},
+        {{"--tempo", "120", "--farnsworth", "5", "--spacing", "standard"},
+         {.Tempo = 120},
+         {.spacing = Spacing::kStandard, .farnsworth_wpm = 5}},
+        {{"--ramp", "5", "--rate", "22050"}, {.SampleRate = 22050}, {.ramp_ms = 5}},
+        {{"--charset", "extended"}, {}, {.charset = Charset::kExtended}},
+        {{"--charset", "extended", "--encoding", "utf-8", "--wpm", "25", "--ramp", "3"},
+         {},
+         {.words_per_minute = 25, .ramp_ms = 3, .charset = Charset::kExtended}},
+        {{"--tempo", "300", "--spacing", "window", "--charset", "window"}, {.Tempo = 300}, {}},
+    };
+    const std::string expected = dir_.File("expected.wav");
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"string", "-o", out_, text};
+        args.insert(args.begin() + 1, c.options.begin(), c.options.end());
+        RenderString(expected, text, c.settings, c.style);
+        EXPECT_EQ(Written(args), ReadFileBytes(expected)) << args[1] << ' ' << args[2];
+
+        test::WriteFileBytes(text_path_, text);
+        args = {"text", "-o", out_, text_path_};
+        args.insert(args.begin() + 1, c.options.begin(), c.options.end());
+        EXPECT_EQ(Written(args), ReadFileBytes(expected)) << args[1] << ' ' << args[2];
+    }
+}
+
+TEST_F(KeyingCliTest, Latin1TextKeysAsItsUtf8Twin) {
+    test::WriteFileBytes(text_path_,
+                         "Gr\xFC\xDF"
+                         "e aus K\xF6ln");
+    const std::string latin1 =
+        Written({"text", "--charset", "extended", "--encoding", "latin-1", "-o", out_, text_path_});
+    test::WriteFileBytes(text_path_, "Grüße aus Köln");
+    EXPECT_EQ(Written({"text", "--charset", "extended", "-o", out_, text_path_}), latin1);
+    EXPECT_EQ(Written({"string", "--charset", "extended", "-o", out_, "Grüße aus Köln"}), latin1);
+}
+
+TEST_F(KeyingCliTest, ContradictoryOrOutOfRangeOptionsAreUsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--tempo", "100", "--wpm", "20"},
+        {"--wpm", "1"},
+        {"--wpm", "61"},
+        {"--tempo", "9"},
+        {"--tempo", "301"},
+        {"--farnsworth", "20", "--wpm", "20"},
+        {"--farnsworth", "21", "--tempo", "103"},
+        {"--farnsworth", "25"},
+        {"--farnsworth", "10", "--wpm", "18", "--spacing", "window"},
+        {"--ramp", "21"},
+        {"--ramp", "-1"},
+        {"--spacing", "wide"},
+        {"--charset", "german"},
+        {"--encoding", "latin-1"},
+        {"--charset", "extended", "--encoding", "utf-16"},
+    };
+    for (const auto& options : cases) {
+        for (const std::string command : {"string", "text"}) {
+            std::vector<std::string> args = {command, "-o", out_, "E"};
+            args.insert(args.begin() + 1, options.begin(), options.end());
+            const test::ProcessResult result = Cli(args);
+            EXPECT_EQ(result.exit_code, 2) << command << ' ' << options[0] << ' ' << options[1];
+            EXPECT_NE(result.err, "") << options[0];
+            EXPECT_FALSE(std::filesystem::exists(out_)) << options[0];
+        }
+    }
+    // The sine tone knows no keying.
+    EXPECT_EQ(Cli({"sine", "--wpm", "20", "-o", out_}).exit_code, 2);
+}
+
+TEST_F(KeyingCliTest, HelpExplainsEveryOption) {
+    for (const std::string command : {"string", "text"}) {
+        const test::ProcessResult result = Cli({command, "--help"});
+        EXPECT_EQ(result.exit_code, 0);
+        for (const std::string option :
+             {"--wpm", "--spacing", "--farnsworth", "--ramp", "--charset", "--encoding"}) {
+            EXPECT_NE(result.out.find(option + " "), std::string::npos) << command << option;
+        }
+        EXPECT_NE(result.out.find("--tempo INT:INT in [10 - 300]"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tolvek
