@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "synth/burst_cache.h"
 #include "synth/generator_settings.h"
 #include "synth/keying_style.h"
 #include "wave/sample_sink.h"
@@ -48,6 +49,10 @@ public:
     // Samples written since the keyer was made, the header not counted.
     std::int64_t SampleCount() const noexcept { return sample_count_; }
 
+    // Bursts of up to this many bytes are kept and copied from then on; 0 makes every burst
+    // afresh, as the reference that the kept ones are measured against.
+    void KeepBurstsUpTo(std::size_t bytes) { bursts_ = BurstCache(bytes); }
+
 private:
     void KeyElements(std::uint8_t p);
     // The unit length of this moment, after checking that units of it still fit.
@@ -55,6 +60,8 @@ private:
     void Emit(std::int32_t tone_units, std::int32_t silence_units);
     void EmitStyledElement(std::int32_t tone_units);
     void EmitStyledSilence(std::int64_t samples);
+    // A tone element of m samples in the style, from the bursts kept for these settings.
+    void WriteBurst(std::int32_t m);
     void CheckRoomFor(std::int64_t samples) const;
 
     SampleSink& sink_;
@@ -63,6 +70,7 @@ private:
     const bool window_timing_;
     std::int64_t sample_limit_;
     std::int64_t sample_count_ = 0;
+    BurstCache bursts_;
     // Whether the last thing keyed was a letter gap: a word gap after it only completes it.
     bool after_letter_ = false;
 };
