@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "synth/tone.h"
 
 namespace tolvek {
 
 std::int32_t KeyingTempo(const GeneratorSettings& settings, const KeyingStyle& style) {
-    return style.words_per_minute != 0 ? 5 * style.words_per_minute : settings.Tempo;
+    if (style.words_per_minute == 0) {
+        return settings.Tempo;
+    }
+    // Speeds far beyond any ear are held within 32 bits; their unit is 0 samples.
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(
+        std::clamp(std::int64_t{5} * style.words_per_minute, kLowest, kHighest));
 }
 
 std::int64_t FarnsworthGapSamples(std::int32_t sample_rate, std::int32_t tempo,

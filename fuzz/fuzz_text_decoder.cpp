@@ -1,0 +1,118 @@
+// Arbitrary bytes through the extended charset's decoder and the styled keyer. The first
+// byte chooses the timing (words per minute, spacing, Farnsworth, ramp), the rest is the
+// text. Read as Latin-1 the bytes must key exactly what their UTF-8 form keys, and their
+// ASCII part without the signs the extended charset adds must key as in the window's table.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "synth/generator_settings.h"
+#include "synth/keying_style.h"
+#include "synth/morse_keyer.h"
+#include "synth/text_decoder.h"
+#include "wave/sample_sink.h"
+
+namespace {
+
+constexpr std::size_t kMaxText = 256;
+
+// Keeps every sample in memory.
+class SampleRecorder final : public tolvek::SampleSink {
+public:
+    void WriteSamples(std::span<const std::int16_t> samples) override {
+        samples_.insert(samples_.end(), samples.begin(), samples.end());
+    }
+    void WriteSilence(std::int64_t count) override {
+        if (count > 0) {
+            samples_.insert(samples_.end(), static_cast<std::size_t>(count), 0);
+        }
+    }
+    const std::vector<std::int16_t>& samples() const { return samples_; }
+
+private:
+    std::vector<std::int16_t> samples_;
+};
+
+std::vector<std::int16_t> Keyed(std::string_view text, const tolvek::KeyingStyle& style) {
+    // A low rate keeps a run short: a unit of 24 samples at 20 words per minute.
+    tolvek::GeneratorSettings settings;
+    settings.SampleRate = 400;
+    SampleRecorder recorder;
+    tolvek::MorseKeyer keyer(recorder, settings, style);
+    tolvek::TextDecoder decoder(style);
+    for (const char c : text) {
+        decoder.Feed(static_cast<std::uint8_t>(c), keyer);
+    }
+    decoder.Finish(keyer);
+    if (static_cast<std::int64_t>(recorder.samples().size()) != keyer.SampleCount()) {
+        std::fprintf(stderr, "the keyer's count differs from the samples it wrote\n");
+        std::abort();
+    }
+    return recorder.samples();
+}
+
+tolvek::KeyingStyle StyleFrom(std::uint8_t choice) {
+    tolvek::KeyingStyle style;
+    style.words_per_minute = (choice & 0x01) != 0 ? 12 + (choice >> 4) : 0;
+    style.spacing = (choice & 0x02) != 0 ? tolvek::Spacing::kStandard : tolvek::Spacing::kWindow;
+    style.farnsworth_wpm = (choice & 0x04) != 0 ? 2 + (choice >> 5) : 0;
+    style.ramp_ms = (choice & 0x08) != 0 ? 20 : 0;
+    return style;
+}
+
+std::string Utf8Of(std::string_view latin1) {
+    std::string utf8;
+    for (const char c : latin1) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+void Check(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "%s\n", what);
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1 || size > 1 + kMaxText) {
+        return -1;
+    }
+    tolvek::KeyingStyle style = StyleFrom(data[0]);
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    style.charset = tolvek::Charset::kExtended;
+    style.encoding = tolvek::TextEncoding::kUtf8;
+    Keyed(text, style);
+
+    tolvek::KeyingStyle latin1 = style;
+    latin1.encoding = tolvek::TextEncoding::kLatin1;
+    Check(Keyed(text, latin1) == Keyed(Utf8Of(text), style), "Latin-1 and its UTF-8 differ");
+
+    std::string window_part;
+    for (const char c : text) {
+        if (static_cast<std::uint8_t>(c) < 0x80 &&
+            std::string_view("!&_$<>").find(c) == std::string_view::npos) {
+            window_part += c;
+        }
+    }
+    tolvek::KeyingStyle window = style;
+    window.charset = tolvek::Charset::kWindow;
+    Check(Keyed(window_part, style) == Keyed(window_part, window),
+          "the extended charset keys the window's characters otherwise");
+    return 0;
+}
