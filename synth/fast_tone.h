@@ -34,6 +34,13 @@ public:
     // Beyond this |Amplitude| the value's own rounding error could reach the guard band.
     static constexpr std::int32_t kLargestFastAmplitude = 32768;
 
+    // The longest period (rate / gcd(pitch, rate) samples) that FillSteady repeats.
+    static constexpr std::size_t kLongestPeriod = 1024;
+    // Bound of the error of one fast sine, with room to spare.
+    static constexpr double kSineError = 1e-14;
+    // Beyond this drift per period, in phase units (2^-64 turns), periods are not repeated.
+    static constexpr std::int64_t kLargestDrift = std::int64_t{1} << 40;
+
     explicit FastTone(const GeneratorSettings& settings);
 
     // The integer that WriteSample writes for ToneValue(settings, k), with Pitch,
@@ -41,7 +48,8 @@ public:
     std::int32_t Sample(std::int32_t k);
 
     // The integers of Sample for first_k, first_k + 1, ... into samples, with the settings
-    // read once: for callers during whose work nothing can change them.
+    // read once: for callers during whose work nothing can change them. Within a call a
+    // tone of a short period is made for one period and repeated where no rounding can differ.
     void FillSteady(std::span<std::int16_t> samples, std::int64_t first_k);
 
     // The value that Sample rounds for k within the fast range, for error reports.
@@ -69,6 +77,9 @@ private:
     // 0 before the first step, after a rate of 0 and for an amplitude beyond the fast range,
     // so that every sample goes to ToneValue.
     std::int32_t largest_fast_k_ = 0;
+    // The period in samples, 0 when none is repeated, and how far the phase moves over one.
+    std::size_t period_ = 0;
+    std::int64_t period_drift_ = 0;
     std::int64_t fallback_count_ = 0;
 };
 

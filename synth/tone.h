@@ -53,8 +53,8 @@ void WriteSineSamples(SampleSink& sink, const GeneratorSettings& settings, std::
                       const EventPump& pump);
 
 // Writes a sine tone of SineSeconds into a new file at path, calling pump (unless empty)
-// before every sample. Refuses, before it creates the file, settings whose sample count the header
-// cannot hold.
+// before every sample. Refuses, before it creates the file, settings whose sample count the
+// header cannot hold.
 void RenderSineTone(const std::string& path, const GeneratorSettings& settings,
                     const EventPump& pump);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -62,6 +63,25 @@ TEST(SteadyToneTest, BlocksMatchSampleBySample) {
             }
         }
     }
+}
+
+// A tone that repeats every 125 samples, with a value within a millionth of a half at
+// k = 53: in every period that sample, and only such samples, go to ToneValue.
+TEST(SteadyToneTest, ValuesNearAHalfAreLeftToToneValueInEveryPeriod) {
+    const GeneratorSettings settings = SettingsOf({512, 8000, 11379, 1});
+    std::int64_t near_a_half = 0;
+    for (std::int32_t k = 1; k <= 4096; ++k) {
+        const double value = ToneValue(settings, k);
+        if (std::fabs(std::fabs(value - std::nearbyint(value)) - 0.5) < FastTone::kGuardBand) {
+            ++near_a_half;
+        }
+    }
+    ASSERT_GE(near_a_half, 32);
+    FastTone tone(settings);
+    std::vector<std::int16_t> block(4096);
+    tone.FillSteady(block, 1);
+    EXPECT_EQ(tone.fallback_count(), near_a_half);
+    EXPECT_EQ(block[52], 7143);  // from 7142.5000001
 }
 
 TEST(SteadyToneTest, SineJobWithoutAPumpWritesThePumpedJobsBytes) {
