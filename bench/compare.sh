@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Times tolvek-cli against sox and ebook2cw, and the window's sine-tone command against
-# tolvek-cli, in one run, each pair side by side; prints the ratios and the peak memory.
-# Usage: bench/compare.sh   (BUILD=folder selects the build, RUNS=n the runs per short job)
+# Times tolvek-cli against sox, ebook2cw and the disk itself (dd writing the same bytes), and
+# the window's sine-tone command against tolvek-cli, in one run, each pair side by side;
+# prints the ratios of the medians and the peak memory.
+# Usage: bench/compare.sh   (BUILD=folder selects the build, RUNS=n the runs per short job,
+# BOOK_RUNS=n the interleaved runs of the book and of dd)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-build}
 case $build in /*) ;; *) build=$root/$build ;; esac
-runs=${RUNS:-3}
+runs=${RUNS:-5}
+book_runs=${BOOK_RUNS:-3}
 cli=$build/cli/tolvek-cli
 # Builds the real window offscreen, answers its save dialog with the path it is given and
 # runs "Sinuston" for the tone of the sine pair below.
@@ -54,30 +57,44 @@ make_book() {
     function emit(text) { print text; size += length(text) + 1 }'
 }
 
-# Runs a command count times; sets seconds (the fastest run) and peak_kib (the largest).
+# Runs a command once; sets took_us (wall-clock microseconds) and kib (its peak memory).
+run_once() {
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>"$work/stderr" || {
+        cat "$work/stderr" >&2
+        return 1
+    }
+    end=$(date +%s%N)
+    took_us=$(((end - start) / 1000))
+    kib=$(tail -n 1 "$work/peak")
+}
+
+# The median of microsecond counts, in seconds.
+median_seconds() {
+    printf '%s\n' "$@" | sort -n | awk '{ t[NR] = $1 }
+        END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.3f", m / 1e6 }'
+}
+
+# Runs a command count times; sets seconds (the median run) and peak_kib (the largest).
 measure() {
     local count=$1
     shift
-    seconds="" peak_kib=0
+    local times=()
+    peak_kib=0
     for ((run = 0; run < count; run++)); do
-        local start end kib
-        start=$(date +%s%N)
-        /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>"$work/stderr" || {
-            cat "$work/stderr" >&2
-            return 1
-        }
-        end=$(date +%s%N)
-        kib=$(tail -n 1 "$work/peak")
-        local took=$(((end - start) / 1000))
-        if [ -z "$seconds" ] || [ "$took" -lt "$seconds" ]; then seconds=$took; fi
+        run_once "$@" || return 1
+        times+=("$took_us")
         if [ "$kib" -gt "$peak_kib" ]; then peak_kib=$kib; fi
     done
-    seconds=$(awk -v us="$seconds" 'BEGIN { printf "%.3f", us / 1e6 }')
+    seconds=$(median_seconds "${times[@]}")
 }
 
 row() { printf '%-34s %10s s %10s MiB\n' "$1" "$2" "$(awk -v k="$3" 'BEGIN { printf "%.1f", k / 1024 }')"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
+# Timings on a shared machine are only as good as its load.
+echo "load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 printf '%-34s %12s %14s\n' "job" "time" "peak memory"
 
 measure "$runs" "$cli" sine --seconds 100 --rate 22050 --pitch 2500 -o "$work/sine.wav"
@@ -86,7 +103,7 @@ row "tolvek-cli sine 100 s 22050 Hz" "$seconds" "$peak_kib"
 measure "$runs" sox -n -r 22050 -b 16 -c 1 "$work/sox.wav" synth 100 sine 2500
 sox_sine=$seconds
 row "sox synth 100 s 22050 Hz" "$seconds" "$peak_kib"
-echo "  ratio tolvek-cli / sox: $(ratio "$cli_sine" "$sox_sine") (goal: at most 0.25)"
+echo "  ratio tolvek-cli / sox: $(ratio "$cli_sine" "$sox_sine") (goal: at most 0.10)"
 
 make_book >"$work/book.txt"
 book_bytes=$(wc -c <"$work/book.txt")
@@ -94,31 +111,53 @@ book_bytes=$(wc -c <"$work/book.txt")
 head -c $((book_bytes / 16)) "$work/book.txt" >"$work/chapter.txt"
 measure 1 "$cli" text --tempo 100 --rate 11025 --no-progress -o "$work/chapter.wav" \
     "$work/chapter.txt"
+chapter_kib=$peak_kib
 row "tolvek-cli text, $((book_bytes / 16 / 1024)) KiB of it" "$seconds" "$peak_kib"
 rm -f "$work/chapter.wav"
-measure 1 "$cli" text --tempo 100 --rate 11025 --no-progress -o "$work/book.wav" "$work/book.txt"
-cli_book=$seconds
-row "tolvek-cli text, $((book_bytes / 1024)) KiB book" "$seconds" "$peak_kib"
-book_wav_bytes=$(wc -c <"$work/book.wav")
-rm -f "$work/book.wav"
+# The book and dd writing as many bytes with 256 KiB writes into the same folder, by turns.
+# Each starts after a pause, so that the kernel has let go of the file removed before it (a
+# writer that follows at once pays for that).
+book_times=() dd_times=() book_kib=0
+for ((run = 0; run < book_runs; run++)); do
+    sleep 2
+    run_once "$cli" text --tempo 100 --rate 11025 --no-progress -o "$work/book.wav" \
+        "$work/book.txt"
+    book_times+=("$took_us")
+    if [ "$kib" -gt "$book_kib" ]; then book_kib=$kib; fi
+    book_wav_bytes=$(wc -c <"$work/book.wav")
+    rm -f "$work/book.wav"
+    sleep 2
+    run_once dd if=/dev/zero of="$work/dd.bin" bs=256K count="$book_wav_bytes" \
+        iflag=count_bytes status=none
+    dd_times+=("$took_us")
+    rm -f "$work/dd.bin"
+done
+cli_book=$(median_seconds "${book_times[@]}")
+dd_book=$(median_seconds "${dd_times[@]}")
+row "tolvek-cli text, $((book_bytes / 1024)) KiB book" "$cli_book" "$book_kib"
+row "dd bs=256K, as many bytes" "$dd_book" "$kib"
+echo "  the book: $((book_wav_bytes / 1024 / 1024)) MiB of WAV," \
+    "$(((book_wav_bytes - 44) / 2)) samples at 11025 Hz; medians of $book_runs runs by turns"
+echo "  ratio tolvek-cli / dd: $(ratio "$cli_book" "$dd_book") (goal: at most 2.0)"
+echo "  peak memory of the text job: $(awk -v k="$chapter_kib" 'BEGIN { printf "%.1f", k / 1024 }')" \
+    "MiB for a sixteenth, $(awk -v k="$book_kib" 'BEGIN { printf "%.1f", k / 1024 }') MiB for" \
+    "the book (goal: flat, at most 8 MiB)"
 # 20 words per minute of PARIS timing is the unit of 100 letters per minute: 60 ms.
 measure 1 ebook2cw -O -w 20 -f 800 -s 11025 -o "$work/book_cw" "$work/book.txt"
 ebook_book=$seconds
 row "ebook2cw -O, the same book" "$seconds" "$peak_kib"
-echo "  the book: $((book_wav_bytes / 1024 / 1024)) MiB of WAV," \
-    "$(((book_wav_bytes - 44) / 2)) samples at 11025 Hz"
-echo "  ratio tolvek-cli / ebook2cw: $(ratio "$cli_book" "$ebook_book") (goal: at most 0.1)"
+echo "  ratio tolvek-cli / ebook2cw: $(ratio "$cli_book" "$ebook_book") (goal: at most 0.02)"
 
 if [ -x "$window_sine" ]; then
     # The command's own time, as the program reports it, beside the whole process's.
     measure "$runs" env QT_QPA_PLATFORM=offscreen "$window_sine" "$work/window.wav"
     process_seconds=$seconds
-    command_seconds=""
+    command_times=()
     for ((run = 0; run < runs; run++)); do
         took=$(QT_QPA_PLATFORM=offscreen "$window_sine" "$work/window.wav" 2>/dev/null)
-        command_seconds=$(awk -v a="$took" -v b="$command_seconds" \
-            'BEGIN { printf "%.3f", (b == "" || a < b) ? a : b }')
+        command_times+=("$(awk -v s="$took" 'BEGIN { printf "%d", s * 1e6 }')")
     done
+    command_seconds=$(median_seconds "${command_times[@]}")
     row "window Sinuston 100 s 22050 Hz" "$command_seconds" "$peak_kib"
     echo "  the whole program, with Qt's start-up: $process_seconds s"
     echo "  ratio window / tolvek-cli: $(ratio "$command_seconds" "$cli_sine") (goal: at most 1.5)"

@@ -66,5 +66,17 @@ void BM_SineJobToDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_SineJobToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// As the command line runs it: no pump, so the samples are made a block at a time.
+void BM_SineJobWithoutPumpToDisk(benchmark::State& state) {
+    const bench::ScratchFolder folder;
+    const std::string path = folder.File("sine.wav");
+    const GeneratorSettings settings = LongestTone();
+    for (auto _ : state) {
+        RenderSineTone(path, settings, EventPump{});
+    }
+    SetTimePerSample(state, state.iterations() * kLastK);
+}
+BENCHMARK(BM_SineJobWithoutPumpToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace tolvek

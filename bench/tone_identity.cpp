@@ -1,13 +1,16 @@
 // Compares the fast tone path with ToneValue on every sample of every burst the window's
 // ranges give (pitches 500 to 2500 Hz at 8000, 11025 and 22050 Hz, k up to 3 units at
-// tempo 30) and on whole 100-second tones, and reports the fallbacks and the largest error.
-// Exits with status 1 when any sample differs.
+// tempo 30) and on whole 100-second tones, sample by sample and in steady blocks, and reports the
+// fallbacks and the largest error. Exits with status 1 when any sample differs.
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "synth/extended_precision.h"
@@ -39,12 +42,12 @@ struct Tally {
                         settings.Pitch, settings.SampleRate, settings.Amplitude, k, fast,
                         SampleWord(exact_value));
         }
-        // The value the fast path rounds, formed as it forms it.
+        // The value the fast path rounds, and its sine against the extended-precision one.
+        const double value = tone.FastValue(k);
         const long double x = static_cast<long double>(settings.Pitch) * kTwoPi /
                               static_cast<long double>(settings.SampleRate) *
                               static_cast<long double>(k);
-        const double sine = fast_tone_detail::Sin(x);
-        const double value = sine * static_cast<double>(settings.Amplitude);
+        const double sine = value / static_cast<double>(settings.Amplitude);
         largest_value_error = std::fmax(largest_value_error, std::fabs(value - exact_value));
         largest_sine_error = std::fmax(largest_sine_error, std::fabs(sine - std::sin(x)));
     }
@@ -68,15 +71,44 @@ void CompareBursts(Tally& tally, std::int32_t amplitude) {
     }
 }
 
-void CompareWholeTone(Tally& tally, std::int32_t pitch, std::int32_t rate) {
+GeneratorSettings LoudestTone(std::int32_t pitch, std::int32_t rate) {
     GeneratorSettings settings;
     settings.SampleRate = rate;
     settings.Pitch = pitch;
     settings.Amplitude = 32767;
+    return settings;
+}
+
+void CompareWholeTone(Tally& tally, std::int32_t pitch, std::int32_t rate) {
+    const GeneratorSettings settings = LoudestTone(pitch, rate);
     FastTone tone(settings);
     const std::int32_t count = 100 * rate;
     for (std::int32_t k = 1; k <= count; ++k) {
         tally.Compare(settings, tone, k);
+    }
+    tally.fallbacks += tone.fallback_count();
+}
+
+// The same tones in the blocks of a job without a pump, periods repeated.
+void CompareWholeSteadyTone(Tally& tally, std::int32_t pitch, std::int32_t rate) {
+    const GeneratorSettings settings = LoudestTone(pitch, rate);
+    FastTone tone(settings);
+    const std::int32_t count = 100 * rate;
+    std::array<std::int16_t, 4096> block;
+    for (std::int32_t first = 1; first <= count; first += static_cast<std::int32_t>(block.size())) {
+        const auto size = static_cast<std::size_t>(
+            std::min<std::int32_t>(count - first + 1, static_cast<std::int32_t>(block.size())));
+        tone.FillSteady(std::span(block.data(), size), first);
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::int32_t k = first + static_cast<std::int32_t>(i);
+            const std::int32_t exact = SampleWord(ToneValue(settings, k));
+            ++tally.samples;
+            if (block[i] != static_cast<std::int16_t>(exact)) {
+                ++tally.mismatches;
+                std::printf("MISMATCH steady pitch %d rate %d k %d: %d, exact %d\n", pitch, rate, k,
+                            block[i], exact);
+            }
+        }
     }
     tally.fallbacks += tone.fallback_count();
 }
@@ -118,6 +150,13 @@ int main() {
                       for (const std::int32_t pitch : {500, 800, 1733, 2500}) {
                           for (const std::int32_t rate : tolvek::kRates) {
                               tolvek::CompareWholeTone(tally, pitch, rate);
+                          }
+                      }
+                  }).mismatches;
+    mismatches += tolvek::Timed("whole 100-second tones in steady blocks", [](Tally& tally) {
+                      for (const std::int32_t pitch : {500, 800, 1733, 2500}) {
+                          for (const std::int32_t rate : tolvek::kRates) {
+                              tolvek::CompareWholeSteadyTone(tally, pitch, rate);
                           }
                       }
                   }).mismatches;

@@ -33,7 +33,7 @@ void WriteSineAndFinish(SampleSink& sink, const std::string& path,
     record = WrittenFile{path, 0, settings.SampleRate};
     CountingSink counted(sink);
     try {
-        WriteSineSamples(counted, settings, count, kStopPump);
+        WriteSteadySineSamples(counted, settings, count, kStopPump);
     } catch (const StopError&) {
         finish(counted.count());
         record.samples = counted.count();

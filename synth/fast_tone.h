@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "synth/extended_precision.h"
 #include "synth/generator_settings.h"
@@ -11,55 +14,82 @@ namespace tolvek {
 // The 16-bit sample that WriteSample makes of ToneValue, the same integer for every k, at
 // a fraction of the cost of the extended-precision sine.
 //
-// x = b * k is formed in extended precision exactly as ToneValue forms it. x is then reduced
-// by pi/32 in extended precision (error below 2^-63) and its sine evaluated in double from a
-// table and two short series, within about 2e-16 of the true sine; the value s * Amplitude is
-// therefore within about 1e-11 of ToneValue's. Only a value within kGuardBand of a rounding
-// boundary (n + 0.5) could round to another integer than ToneValue's: such samples, and
-// settings outside the range that this bound covers, are computed by ToneValue itself.
+// The phase is kept in turns as a 64-bit fraction: b / 2pi is formed once per pitch and rate
+// from ToneValue's own b (error below 2^-63 of it) and rounded to 64 bits; k times it,
+// wrapping, is the phase of sample k (error below k * 2^-65 turns). Its sine comes from a
+// table of 1024 sines and two short series in double precision, within about 3e-15. Up to
+// kLargestFastK and kLargestFastArgument the value s * Amplitude is thus within 2.5e-7 of
+// ToneValue's. Only a value within kGuardBand of a rounding boundary (n + 0.5) could round
+// to another integer than ToneValue's: such samples, and settings outside the range that
+// this bound covers, are computed by ToneValue itself.
 class FastTone {
 public:
     // How close to a half a value may come before ToneValue decides it.
     static constexpr double kGuardBand = 1e-6;
     // Beyond this |x| the sample is left to ToneValue (the longest tones reach 1.6e6).
     static constexpr long double kLargestFastArgument = 0x1p21L;
+    // Beyond this |k| the phase's rounding could reach the guard band (the longest tones
+    // reach 2.2e6).
+    static constexpr std::int32_t kLargestFastK = 1 << 25;
     // Beyond this |Amplitude| the value's own rounding error could reach the guard band.
     static constexpr std::int32_t kLargestFastAmplitude = 32768;
 
-    explicit FastTone(const GeneratorSettings& settings) : settings_(settings) {}
+    // The longest period (rate / gcd(pitch, rate) samples) that FillSteady repeats.
+    static constexpr std::size_t kLongestPeriod = 1024;
+    // Bound of the error of one fast sine, with room to spare.
+    static constexpr double kSineError = 1e-14;
+    // Beyond this drift per period, in phase units (2^-64 turns), periods are not repeated.
+    static constexpr std::int64_t kLargestDrift = std::int64_t{1} << 40;
+
+    explicit FastTone(const GeneratorSettings& settings);
 
     // The integer that WriteSample writes for ToneValue(settings, k), with Pitch,
     // SampleRate and Amplitude read now. Raises DivisionByZeroError for a rate of 0.
     std::int32_t Sample(std::int32_t k);
 
+    // The integers of Sample for first_k, first_k + 1, ... into samples, with the settings
+    // read once: for callers during whose work nothing can change them. Within a call a
+    // tone of a short period is made for one period and repeated where no rounding can differ.
+    void FillSteady(std::span<std::int16_t> samples, std::int64_t first_k);
+
+    // The value that Sample rounds for k within the fast range, for error reports.
+    double FastValue(std::int32_t k);
+
     // Samples so far that were handed to ToneValue.
     std::int64_t fallback_count() const noexcept { return fallback_count_; }
 
 private:
-    // Forms b afresh for a new pitch or rate, as ToneValue's steps 1 and 2 do.
-    void TakeStep(std::int32_t pitch, std::int32_t rate);
+    // Forms b afresh for a new pitch or rate, as ToneValue's steps 1 and 2 do, its phase
+    // step in turns, and the range of k that the fast path takes at this amplitude.
+    void TakeStep(std::int32_t pitch, std::int32_t rate, std::int32_t amplitude);
     std::int32_t ExactSample(std::int32_t k);
+    // The fast integer for k within the fast range, or ToneValue's near a rounding boundary.
+    std::int32_t GuardedSample(std::int32_t k, double value);
 
     const GeneratorSettings& settings_;
+    const double* sines_;
     std::int32_t pitch_ = 0;
     std::int32_t rate_ = 0;
-    long double step_ = 0.0L;
-    // The largest |k| whose x = b * k stays within kLargestFastArgument.
+    std::int32_t amplitude_ = 0;
+    // b / 2pi modulo 1, in units of 2^-64 turns.
+    std::uint64_t turn_step_ = 0;
+    // The largest |k| within kLargestFastK whose x = b * k stays within kLargestFastArgument;
+    // 0 before the first step, after a rate of 0 and for an amplitude beyond the fast range,
+    // so that every sample goes to ToneValue.
     std::int32_t largest_fast_k_ = 0;
+    // The period in samples, 0 when none is repeated, and how far the phase moves over one.
+    std::size_t period_ = 0;
+    std::int64_t period_drift_ = 0;
     std::int64_t fallback_count_ = 0;
 };
 
 namespace fast_tone_detail {
 
-// pi/32 = kStep1 + kStep2 + kStep3 to 130 bits; the first two have 32 significant bits
-// each, so their products with a whole multiple below 2^32 are exact.
-inline constexpr long double kStep1 = 0x1.921fb544p-4L;
-inline constexpr long double kStep2 = 0x1.0b4611a6p-38L;
-inline constexpr long double kStep3 = 0x1.3198a2e03707344ap-73L;
-inline constexpr long double kThirtyTwoOverPi = 10.18591635788130148921L;
+// 1 / 2pi, the extended-precision number nearest to it.
+inline constexpr long double kTurnsPerRadian = 0.159154943091895335768883763372514362L;
 
-// Adding and subtracting it rounds an extended value below 2^62 to an integer.
-inline constexpr long double kIntegerShift = 0x1.8p63L;
+// 2pi / 2^64: one unit of the phase in radians.
+inline constexpr double kRadiansPerPhaseUnit = 0x1.921fb54442d18p-62;
 
 // Adding and subtracting it rounds a double below 2^51 to an integer, half to even.
 inline constexpr double kRoundingShift = 0x1.8p52;
@@ -68,108 +98,55 @@ inline double RoundToInteger(double v) {
     return (v + kRoundingShift) - kRoundingShift;
 }
 
-// sin(j pi / 32) for j = 0 to 63, each the double nearest to the true value.
-inline constexpr double kSines[64] = {
-    0.0,
-    0x1.917a6bc29b42cp-4,
-    0x1.8f8b83c69a60bp-3,
-    0x1.294062ed59f06p-2,
-    0x1.87de2a6aea963p-2,
-    0x1.e2b5d3806f63bp-2,
-    0x1.1c73b39ae68c8p-1,
-    0x1.44cf325091dd6p-1,
-    0x1.6a09e667f3bcdp-1,
-    0x1.8bc806b151741p-1,
-    0x1.a9b66290ea1a3p-1,
-    0x1.c38b2f180bdb1p-1,
-    0x1.d906bcf328d46p-1,
-    0x1.e9f4156c62ddap-1,
-    0x1.f6297cff75cb0p-1,
-    0x1.fd88da3d12526p-1,
-    0x1.0000000000000p+0,
-    0x1.fd88da3d12526p-1,
-    0x1.f6297cff75cb0p-1,
-    0x1.e9f4156c62ddap-1,
-    0x1.d906bcf328d46p-1,
-    0x1.c38b2f180bdb1p-1,
-    0x1.a9b66290ea1a3p-1,
-    0x1.8bc806b151741p-1,
-    0x1.6a09e667f3bcdp-1,
-    0x1.44cf325091dd6p-1,
-    0x1.1c73b39ae68c8p-1,
-    0x1.e2b5d3806f63bp-2,
-    0x1.87de2a6aea963p-2,
-    0x1.294062ed59f06p-2,
-    0x1.8f8b83c69a60bp-3,
-    0x1.917a6bc29b42cp-4,
-    0.0,
-    -0x1.917a6bc29b42cp-4,
-    -0x1.8f8b83c69a60bp-3,
-    -0x1.294062ed59f06p-2,
-    -0x1.87de2a6aea963p-2,
-    -0x1.e2b5d3806f63bp-2,
-    -0x1.1c73b39ae68c8p-1,
-    -0x1.44cf325091dd6p-1,
-    -0x1.6a09e667f3bcdp-1,
-    -0x1.8bc806b151741p-1,
-    -0x1.a9b66290ea1a3p-1,
-    -0x1.c38b2f180bdb1p-1,
-    -0x1.d906bcf328d46p-1,
-    -0x1.e9f4156c62ddap-1,
-    -0x1.f6297cff75cb0p-1,
-    -0x1.fd88da3d12526p-1,
-    -0x1.0000000000000p+0,
-    -0x1.fd88da3d12526p-1,
-    -0x1.f6297cff75cb0p-1,
-    -0x1.e9f4156c62ddap-1,
-    -0x1.d906bcf328d46p-1,
-    -0x1.c38b2f180bdb1p-1,
-    -0x1.a9b66290ea1a3p-1,
-    -0x1.8bc806b151741p-1,
-    -0x1.6a09e667f3bcdp-1,
-    -0x1.44cf325091dd6p-1,
-    -0x1.1c73b39ae68c8p-1,
-    -0x1.e2b5d3806f63bp-2,
-    -0x1.87de2a6aea963p-2,
-    -0x1.294062ed59f06p-2,
-    -0x1.8f8b83c69a60bp-3,
-    -0x1.917a6bc29b42cp-4,
-};
+// A turn in this many sectors: small enough remainders that two terms of each series do.
+inline constexpr int kSectorBits = 10;
+inline constexpr std::size_t kSectors = std::size_t{1} << kSectorBits;
 
-// sin x for |x| < kLargestFastArgument, within about 2e-16: x = j pi/32 + r with
-// |r| <= pi/64, then sin x = sin(j pi/32) cos r + cos(j pi/32) sin r. The series for sin r
-// and cos r - 1 leave out terms below 5e-18.
-inline double Sin(long double x) {
-    const long double multiple = (x * kThirtyTwoOverPi + kIntegerShift) - kIntegerShift;
-    const long double reduced = ((x - multiple * kStep1) - multiple * kStep2) - multiple * kStep3;
-    const double r = static_cast<double>(reduced);
-    const auto j =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<double>(multiple)));
-    const double sin_j = kSines[j % 64];
-    const double cos_j = kSines[(j + 16) % 64];
+// sin(2 pi j / kSectors) for j = 0 to kSectors - 1, each within half a unit in the last
+// place of the true value, made once.
+const std::array<double, kSectors>& SectorSines();
+
+// sin of a phase in units of 2^-64 turns, within about 3e-15: the phase is the start of
+// sector j plus r with |r| <= pi / kSectors, then sin = sin_j cos r + cos_j sin r. The series
+// for sin r and cos r - 1 leave out terms below 2.5e-15 and 2e-18.
+inline double SinOfPhase(const double* sines, std::uint64_t phase) {
+    constexpr int kSectorShift = 64 - kSectorBits;
+    const std::uint64_t j = (phase + (std::uint64_t{1} << (kSectorShift - 1))) >> kSectorShift;
+    // Modular, so the last sector's phases come out as small negative remainders.
+    const auto rest = static_cast<std::int64_t>(phase - (j << kSectorShift));
+    const double r = static_cast<double>(rest) * kRadiansPerPhaseUnit;
+    const double sin_j = sines[j];
+    const double cos_j = sines[(j + kSectors / 4) % kSectors];
     const double z = r * r;
-    const double sin_r = r + r * (z * (-1.0 / 6.0 + z * (1.0 / 120.0 + z * (-1.0 / 5040.0))));
-    const double cos_r_less_one =
-        z * (-0.5 + z * (1.0 / 24.0 + z * (-1.0 / 720.0 + z * (1.0 / 40320.0))));
+    const double sin_r = r + r * (z * (-1.0 / 6.0));
+    const double cos_r_less_one = z * (-0.5 + z * (1.0 / 24.0));
     return sin_j + (cos_j * sin_r + sin_j * cos_r_less_one);
 }
 
 }  // namespace fast_tone_detail
 
 // Inlined into the sample loops: a call per sample costs more than the sine.
+[[gnu::always_inline]] inline double FastTone::FastValue(std::int32_t k) {
+    const std::uint64_t phase = static_cast<std::uint64_t>(std::int64_t{k}) * turn_step_;
+    return fast_tone_detail::SinOfPhase(sines_, phase) * static_cast<double>(settings_.Amplitude);
+}
+
 [[gnu::always_inline]] inline std::int32_t FastTone::Sample(std::int32_t k) {
     const std::int32_t pitch = settings_.Pitch;
     const std::int32_t rate = settings_.SampleRate;
     const std::int32_t amplitude = settings_.Amplitude;
-    if (pitch != pitch_ || rate != rate_ || rate == 0) {
-        TakeStep(pitch, rate);
+    if (pitch != pitch_ || rate != rate_ || amplitude != amplitude_) {
+        TakeStep(pitch, rate, amplitude);
     }
-    if (k > largest_fast_k_ || k < -largest_fast_k_ || amplitude > kLargestFastAmplitude ||
-        amplitude < -kLargestFastAmplitude) {
+    // -largest_fast_k_ <= k <= largest_fast_k_ in one unsigned comparison.
+    const auto largest = static_cast<std::uint32_t>(largest_fast_k_);
+    if (static_cast<std::uint32_t>(k) + largest > 2 * largest) {
         return ExactSample(k);
     }
-    const long double x = step_ * static_cast<long double>(k);
-    const double value = fast_tone_detail::Sin(x) * static_cast<double>(amplitude);
+    return GuardedSample(k, FastValue(k));
+}
+
+[[gnu::always_inline]] inline std::int32_t FastTone::GuardedSample(std::int32_t k, double value) {
     const double nearest = fast_tone_detail::RoundToInteger(value);
     if (std::fabs(value - nearest) > 0.5 - kGuardBand) {
         return ExactSample(k);

@@ -101,9 +101,18 @@ std::int32_t MorseKeyer::TakeUnitLength(std::int32_t units) {
 
 void MorseKeyer::Emit(std::int32_t tone_units, std::int32_t silence_units) {
     const std::int32_t n = TakeUnitLength(tone_units + silence_units);
-    WriteToneBurst(sink_, settings_, tone_units * n);
+    WriteBurst(tone_units * n);
     WriteSilence(sink_, silence_units * n);
     sample_count_ += std::int64_t{tone_units + silence_units} * n;
+}
+
+void MorseKeyer::WriteBurst(std::int32_t m) {
+    const BurstKey key{.length = m,
+                       .pitch = settings_.Pitch,
+                       .sample_rate = settings_.SampleRate,
+                       .amplitude = settings_.Amplitude,
+                       .ramp = RampSamples(settings_, style_, m)};
+    bursts_.Write(key, sink_, [&](SampleSink& out) { MakeToneBurst(settings_, style_, m, out); });
 }
 
 void MorseKeyer::CheckRoomFor(std::int64_t samples) const {
@@ -120,7 +129,7 @@ void MorseKeyer::EmitStyledElement(std::int32_t tone_units) {
     if (tone > std::numeric_limits<std::int32_t>::max()) {
         throw WaveTooLargeError();
     }
-    MakeToneBurst(settings_, style_, static_cast<std::int32_t>(tone), sink_);
+    WriteBurst(static_cast<std::int32_t>(tone));
     sink_.WriteSilence(n);
     sample_count_ += tone + n;
     after_letter_ = false;

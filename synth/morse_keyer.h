@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "synth/burst_cache.h"
 #include "synth/generator_settings.h"
 #include "synth/keying_style.h"
 #include "wave/sample_sink.h"
@@ -53,6 +54,10 @@ public:
     // negative rate raises NegativeRateError and writes nothing.
     std::int32_t KeyedSampleRate() const noexcept { return keyed_sample_rate_; }
 
+    // Bursts of up to this many bytes are kept and copied from then on; 0 makes every burst
+    // afresh, as the reference that the kept ones are measured against.
+    void KeepBurstsUpTo(std::size_t bytes) { bursts_ = BurstCache(bytes); }
+
 private:
     void KeyElements(std::uint8_t p);
     // Raises NegativeRateError for a negative rate; otherwise notes the rate as keyed.
@@ -62,6 +67,8 @@ private:
     void Emit(std::int32_t tone_units, std::int32_t silence_units);
     void EmitStyledElement(std::int32_t tone_units);
     void EmitStyledSilence(std::int64_t samples);
+    // A tone element of m samples in the style, from the bursts kept for these settings.
+    void WriteBurst(std::int32_t m);
     void CheckRoomFor(std::int64_t samples) const;
 
     SampleSink& sink_;
@@ -70,6 +77,7 @@ private:
     const bool window_timing_;
     std::int64_t sample_limit_;
     std::int64_t sample_count_ = 0;
+    BurstCache bursts_;
     // Whether the last thing keyed was a letter gap: a word gap after it only completes it.
     bool after_letter_ = false;
     std::int32_t keyed_sample_rate_;

@@ -52,21 +52,27 @@ namespace {
 constexpr std::size_t kBlockSize = 4096;
 using SampleBlock = std::array<std::int16_t, kBlockSize>;
 
+// Samples 1 to count of a tone whose settings cannot change meanwhile, a block at a time.
+void WriteSteadyTone(SampleSink& sink, FastTone tone, std::int64_t count,
+                     const EventPump& between_blocks = {}) {
+    SampleBlock block;
+    for (std::int64_t k = 1; k <= count; k += static_cast<std::int64_t>(block.size())) {
+        if (between_blocks) {
+            between_blocks();
+        }
+        const auto size = static_cast<std::size_t>(
+            std::min<std::int64_t>(count - k + 1, static_cast<std::int64_t>(block.size())));
+        const std::span<std::int16_t> samples(block.data(), size);
+        tone.FillSteady(samples, k);
+        sink.WriteSamples(samples);
+    }
+}
+
 }  // namespace
 
 void WriteToneBurst(SampleSink& sink, const GeneratorSettings& settings, std::int32_t m) {
-    FastTone tone(settings);
-    SampleBlock block;
-    std::size_t used = 0;
-    // A 64-bit counter, so that a burst of the largest length ends instead of wrapping.
-    for (std::int64_t k = 1; k <= m; ++k) {
-        block[used++] = static_cast<std::int16_t>(tone.Sample(static_cast<std::int32_t>(k)));
-        if (used == block.size()) {
-            sink.WriteSamples(block);
-            used = 0;
-        }
-    }
-    sink.WriteSamples(std::span(block.data(), used));
+    // No pump runs inside a burst, so its settings hold from its first sample to its last.
+    WriteSteadyTone(sink, FastTone(settings), m);
 }
 
 void WriteSilence(SampleSink& sink, std::int32_t m) {
@@ -75,6 +81,10 @@ void WriteSilence(SampleSink& sink, std::int32_t m) {
 
 void WriteSineSamples(SampleSink& sink, const GeneratorSettings& settings, std::int64_t count,
                       const EventPump& pump) {
+    if (!pump) {
+        WriteSteadyTone(sink, FastTone(settings), count);
+        return;
+    }
     FastTone tone(settings);
     SampleBlock block;
     std::size_t used = 0;
@@ -97,6 +107,11 @@ void WriteSineSamples(SampleSink& sink, const GeneratorSettings& settings, std::
         throw;
     }
     sink.WriteSamples(std::span(block.data(), used));
+}
+
+void WriteSteadySineSamples(SampleSink& sink, const GeneratorSettings& settings, std::int64_t count,
+                            const EventPump& between_blocks) {
+    WriteSteadyTone(sink, FastTone(settings), count, between_blocks);
 }
 
 void RenderSineTone(const std::string& path, const GeneratorSettings& settings,

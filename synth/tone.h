@@ -47,13 +47,20 @@ void WriteSilence(SampleSink& sink, std::int32_t m);
 
 // The count samples of a sine tone, with pump called before every one of them. If the pump
 // or a sample fails, the samples made before it are handed to the sink before the error
-// goes on.
+// goes on. An empty pump stands for none (the command line's): nothing can change the
+// settings meanwhile, so they are read once and the samples made in blocks.
 void WriteSineSamples(SampleSink& sink, const GeneratorSettings& settings, std::int64_t count,
                       const EventPump& pump);
 
-// Writes a sine tone of SineSeconds into a new file at path, calling pump before every
-// sample. Refuses, before it creates the file, settings whose sample count the header
-// cannot hold.
+// The same for a caller during whose tone nothing can change the settings: they are read
+// once and the samples made a block at a time, with between_blocks called before each
+// block (to stop the job there, say).
+void WriteSteadySineSamples(SampleSink& sink, const GeneratorSettings& settings, std::int64_t count,
+                            const EventPump& between_blocks);
+
+// Writes a sine tone of SineSeconds into a new file at path, calling pump (unless empty)
+// before every sample. Refuses, before it creates the file, settings whose sample count the
+// header cannot hold.
 void RenderSineTone(const std::string& path, const GeneratorSettings& settings,
                     const EventPump& pump);
 

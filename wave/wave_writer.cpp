@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 
@@ -13,8 +14,8 @@ namespace tolvek {
 
 namespace {
 
-// Large enough that the kernel sees few writes even for gigabyte files.
-constexpr std::size_t kBufferSize = 256 * 1024;
+// Long silences are written from here, a buffer's worth per write, never copied.
+constexpr std::array<std::uint8_t, WaveWriter::kBufferSize> kZeroBlock{};
 
 }  // namespace
 
@@ -61,32 +62,47 @@ void WaveWriter::WriteChars(std::string_view s) {
 
 void WaveWriter::WriteZeroWords(std::int64_t count) {
     auto bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(count, 0)) * 2;
-    while (bytes > 0) {
-        if (used_ == buffer_.size()) {
-            Flush();
+    if (bytes > buffer_.size() - used_) {
+        // Top up the buffer, write it out, then send whole zero blocks straight to the file.
+        const std::size_t top_up = buffer_.size() - used_;
+        std::memset(buffer_.data() + used_, 0, top_up);
+        used_ = buffer_.size();
+        bytes -= top_up;
+        Flush();
+        for (; bytes >= kZeroBlock.size(); bytes -= kZeroBlock.size()) {
+            WriteOut(kZeroBlock.data(), kZeroBlock.size());
         }
-        const std::size_t chunk = std::min<std::uint64_t>(bytes, buffer_.size() - used_);
-        std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(used_), chunk, 0);
-        used_ += chunk;
-        bytes -= chunk;
     }
+    std::memset(buffer_.data() + used_, 0, bytes);
+    used_ += bytes;
 }
 
 void WaveWriter::WriteSamples(std::span<const std::int16_t> samples) {
     static_assert(std::endian::native == std::endian::little,
                   "samples are copied as they lie in memory, low byte first");
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data());
-    std::size_t size = samples.size_bytes();
-    while (size > 0) {
-        if (used_ == buffer_.size()) {
-            Flush();
-        }
-        const std::size_t chunk = std::min(size, buffer_.size() - used_);
-        std::memcpy(buffer_.data() + used_, bytes, chunk);
-        used_ += chunk;
-        bytes += chunk;
-        size -= chunk;
+    const std::size_t size = samples.size_bytes();
+    if (size == 0) {
+        return;
     }
+    if (size <= buffer_.size() - used_) {
+        std::memcpy(buffer_.data() + used_, bytes, size);
+        used_ += size;
+        return;
+    }
+    if (size < buffer_.size()) {
+        // A short run at the buffer's end: fill it, write it out, keep the rest.
+        const std::size_t head = buffer_.size() - used_;
+        std::memcpy(buffer_.data() + used_, bytes, head);
+        used_ = buffer_.size();
+        Flush();
+        std::memcpy(buffer_.data(), bytes + head, size - head);
+        used_ = size - head;
+        return;
+    }
+    // A run of a buffer or more: what is buffered goes first, then the run in one write.
+    Flush();
+    WriteOut(bytes, size);
 }
 
 void WaveWriter::WriteHeader(std::int64_t n, std::int32_t r) {
@@ -129,12 +145,16 @@ void WaveWriter::Flush() {
     if (used_ == 0) {
         return;
     }
+    const std::size_t size = used_;
+    used_ = 0;
+    WriteOut(buffer_.data(), size);
+}
+
+void WaveWriter::WriteOut(const std::uint8_t* data, std::size_t size) {
     if (failed_ || !fd_.is_open()) {
         throw IoError::OtherSystemError(EBADF);
     }
-    const std::size_t size = used_;
-    used_ = 0;
-    WriteAll(buffer_.data(), size);
+    WriteAll(data, size);
 }
 
 void WaveWriter::WriteAll(const std::uint8_t* data, std::size_t size) {

@@ -29,6 +29,9 @@ inline constexpr int kHeaderSize = 44;
 // far are written out as far as the disk takes them and the file is closed.
 class WaveWriter : public SampleSink {
 public:
+    // Large enough that the kernel sees few writes even for gigabyte files.
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+
     WaveWriter();
     WaveWriter(const WaveWriter&) = delete;
     WaveWriter& operator=(const WaveWriter&) = delete;
@@ -62,10 +65,12 @@ public:
 
     void WriteChars(std::string_view s);
 
-    // count words of value 0, the same bytes as count calls of WriteWord(0).
+    // count words of value 0, the same bytes as count calls of WriteWord(0); whole
+    // buffers of them go to the file without being copied.
     void WriteZeroWords(std::int64_t count);
 
-    // Each sample as WriteWord writes it, low byte first.
+    // Each sample as WriteWord writes it, low byte first; a run of a buffer or more goes
+    // to the file in one write, after what is buffered.
     void WriteSamples(std::span<const std::int16_t> samples) override;
     void WriteSilence(std::int64_t count) override { WriteZeroWords(count); }
 
@@ -82,6 +87,8 @@ public:
 
 private:
     void Flush();
+    // Writes straight to the file, unless an earlier write failed or the file is closed.
+    void WriteOut(const std::uint8_t* data, std::size_t size);
     void WriteAll(const std::uint8_t* data, std::size_t size);
     void CloseChecked();
 

@@ -1,0 +1,107 @@
+// The steady path, which reads the settings once and makes samples in blocks (a sine tone
+// without a pump, every tone burst), gives the integers of the sample-by-sample path.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "synth/fast_tone.h"
+#include "synth/generator_settings.h"
+#include "synth/tone.h"
+#include "temp_dir.h"
+
+namespace tolvek {
+namespace {
+
+struct SteadyCase {
+    std::int32_t pitch;
+    std::int32_t rate;
+    std::int32_t amplitude;
+    std::int64_t first_k;
+};
+
+GeneratorSettings SettingsOf(const SteadyCase& c) {
+    GeneratorSettings settings;
+    settings.Pitch = c.pitch;
+    settings.SampleRate = c.rate;
+    settings.Amplitude = c.amplitude;
+    return settings;
+}
+
+TEST(SteadyToneTest, BlocksMatchSampleBySample) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const SteadyCase cases[] = {
+        {800, 8000, 26214, 1},
+        {2500, 22050, 32767, 2200000},           // the end of the longest tone
+        {2500, 8000, 32767, 1067000},            // across the largest fast argument
+        {2500, 22050, 32767, (1 << 25) - 3000},  // across the largest fast k
+        {589, 8000, 5420, 1},                    // a value within a millionth of a half at k = 3
+        {800, 8000, 40000, 1},                   // an amplitude beyond the fast range
+        {-800, -8000, -26214, 1},
+        {0, 8000, 26214, 1},
+        {kMax, 1, 32767, kMax - 5000},
+    };
+    for (const SteadyCase& c : cases) {
+        const GeneratorSettings settings = SettingsOf(c);
+        FastTone steady(settings);
+        FastTone single(settings);
+        // Blocks of uneven sizes, so that no block boundary falls where another did.
+        std::int64_t k = c.first_k;
+        for (const std::size_t size : {1u, 7u, 4096u, 333u}) {
+            std::vector<std::int16_t> block(size);
+            steady.FillSteady(block, k);
+            for (const std::int16_t sample : block) {
+                ASSERT_EQ(sample,
+                          static_cast<std::int16_t>(single.Sample(static_cast<std::int32_t>(k))))
+                    << "pitch " << c.pitch << ", rate " << c.rate << ", amplitude " << c.amplitude
+                    << ", k " << k;
+                ++k;
+            }
+        }
+    }
+}
+
+// A tone that repeats every 125 samples, with a value within a millionth of a half at
+// k = 53: in every period that sample, and only such samples, go to ToneValue.
+TEST(SteadyToneTest, ValuesNearAHalfAreLeftToToneValueInEveryPeriod) {
+    const GeneratorSettings settings = SettingsOf({512, 8000, 11379, 1});
+    std::int64_t near_a_half = 0;
+    for (std::int32_t k = 1; k <= 4096; ++k) {
+        const double value = ToneValue(settings, k);
+        if (std::fabs(std::fabs(value - std::nearbyint(value)) - 0.5) < FastTone::kGuardBand) {
+            ++near_a_half;
+        }
+    }
+    ASSERT_GE(near_a_half, 32);
+    FastTone tone(settings);
+    std::vector<std::int16_t> block(4096);
+    tone.FillSteady(block, 1);
+    EXPECT_EQ(tone.fallback_count(), near_a_half);
+    EXPECT_EQ(block[52], 7143);  // from 7142.5000001
+}
+
+TEST(SteadyToneTest, SineJobWithoutAPumpWritesThePumpedJobsBytes) {
+    const test::TempDir folder;
+    const SteadyCase cases[] = {
+        {2500, 22050, 32767, 0}, {1733, 11025, 26214, 0}, {589, 8000, 5420, 0}};
+    for (const SteadyCase& c : cases) {
+        GeneratorSettings settings = SettingsOf(c);
+        settings.SineSeconds = 7;
+        const std::string steady = folder.File("steady.wav");
+        const std::string pumped = folder.File("pumped.wav");
+        RenderSineTone(steady, settings, EventPump{});
+        std::int64_t calls = 0;
+        RenderSineTone(pumped, settings, [&calls] { ++calls; });
+        EXPECT_EQ(calls, 7 * c.rate);
+        const std::string bytes = test::ReadFileBytes(steady);
+        EXPECT_EQ(bytes.size(), 44u + 2u * 7 * static_cast<std::size_t>(c.rate));
+        EXPECT_TRUE(bytes == test::ReadFileBytes(pumped)) << "pitch " << c.pitch;
+    }
+}
+
+}  // namespace
+}  // namespace tolvek
