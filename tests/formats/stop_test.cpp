@@ -80,7 +80,8 @@ std::uint32_t FinishedWave(const std::string& path) {
 
 TEST_F(StopTest, ATextJobStoppedByASignalLeavesAWaveOfWhatItKeyed) {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        const std::string output = dir_.File("buch.wav");
+        // A file of its own per signal, so that the wait never sees the last run's file.
+        const std::string output = dir_.File("buch-" + std::to_string(signal_number) + ".wav");
         const test::CliResult result =
             StopMidway({"text", "--rate", std::to_string(kRate), "-o", output, text_path_}, output,
                        signal_number);
