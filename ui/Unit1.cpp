@@ -26,6 +26,8 @@ namespace {
 
 // Outer size and place of the window, frame and title bar included.
 constexpr QRect kOuterFrame(166, 117, 611, 600);
+// How often, 100 ms apart, the frame is checked against the screen after showing.
+constexpr int kSettleChecks = 20;
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -39,6 +41,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/tolvek.png")));
     setBackgroundRole(QPalette::Button);
     move(kOuterFrame.topLeft());
+    settle_timer_.setInterval(100);
+    connect(&settle_timer_, &QTimer::timeout, this, &TForm1::KeepFrameOnScreen);
 
     OpenDialog1 = tolvek::MakeOpenDialog(this);
     SaveDialog1 = tolvek::MakeSaveDialog(this);
@@ -192,6 +196,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     FitOuterFrame();
+    settle_checks_left_ = kSettleChecks;
+    settle_timer_.start();
 }
 
 // Under some window managers the frame becomes known only once the window is active.
@@ -224,6 +230,27 @@ void TForm1::FitOuterFrame() {
     resize(kOuterFrame.width() - frame.left() - frame.right(),
            kOuterFrame.height() - frame.top() - frame.bottom());
     KeepOnScreen(frame);
+}
+
+// The frame as the window system placed it, moved and if need be shrunk into the screen,
+// with a pixel to spare where a scale factor rounds the frame's edges.
+void TForm1::KeepFrameOnScreen() {
+    if (--settle_checks_left_ <= 0) {
+        settle_timer_.stop();
+    }
+    if (screen() == nullptr || windowHandle() == nullptr ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        return;
+    }
+    const QRect outer = frameGeometry();
+    const int spare = devicePixelRatio() > 1.0 ? 1 : 0;
+    const QRect available =
+        screen()->availableGeometry().marginsRemoved(QMargins(spare, spare, spare, spare));
+    const QRect fitted = tolvek::FitIntoScreen(outer, available);
+    if (fitted != outer) {
+        resize(size() - (outer.size() - fitted.size()));
+        move(fitted.topLeft());
+    }
 }
 
 // A window larger than its screen, or placed partly beyond it (a large scale factor on a

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMargins>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <exception>
 #include <functional>
@@ -61,6 +62,7 @@ private:
     std::vector<QPushButton*> CommandButtons() const;
     void FitOuterFrame();
     void KeepOnScreen(const QMargins& frame);
+    void KeepFrameOnScreen();
 
     tolvek::GeneratorSettings settings_;
     bool job_running_ = false;
@@ -68,4 +70,8 @@ private:
     QString last_open_path_;
     QString last_save_path_;  // shared by both save commands
     std::optional<QMargins> fitted_frame_;
+    // Checks the frame against the screen for a short while after showing, since a window
+    // manager may place or size the window only after the first fit.
+    QTimer settle_timer_;
+    int settle_checks_left_ = 0;
 };
