@@ -82,13 +82,18 @@ void AddFormatOptions(CLI::App& command, OutputOptions& options) {
 }
 
 void AddTextOutputOptions(CLI::App& command, OutputOptions& options) {
-    command.add_option("--output-dir", options.output_dir,
-                       "the folder for the files (default: beside each INPUT)");
-    command.add_option("--chapter", options.parts.chapter_mark,
-                       "a new file NAME-01, NAME-02, ... at every line that begins with MARK");
+    command
+        .add_option("--output-dir", options.output_dir,
+                    "the folder for the files (default: beside each INPUT)")
+        ->type_name("DIR");
+    command
+        .add_option("--chapter", options.parts.chapter_mark,
+                    "a new file NAME-01, NAME-02, ... at every line that begins with MARK")
+        ->type_name("MARK");
     command
         .add_option("--split-minutes", options.parts.split_minutes,
                     "a new file at the first word gap after N minutes of sound")
+        ->type_name("N")
         ->check(CLI::Range(1, kLongestSplit));
 }
 

@@ -31,6 +31,22 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& nam
     }
 }
 
+// The bytes one read gives, 0 at the end. pump runs before each try, so also after a signal
+// interrupted one: a stop requested by that signal ends the reading there.
+std::size_t ReadSome(int fd, std::vector<char>& chunk, const std::string& name,
+                     const std::function<void()>& pump) {
+    for (;;) {
+        pump();
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            ThrowIoErrorFromErrno(name);
+        }
+    }
+}
+
 std::string TemporaryFolder() {
     const char* folder = std::getenv("TMPDIR");
     return folder != nullptr && *folder != '\0' ? folder : "/tmp";
@@ -44,19 +60,8 @@ SpooledText::SpooledText(int input, const std::function<void()>& pump, std::size
         ThrowIoErrorFromErrno(kInputName);
     }
     std::vector<char> chunk(kChunk);
-    for (;;) {
-        pump();
-        const ssize_t got = ::read(input, chunk.data(), chunk.size());
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowIoErrorFromErrno(kInputName);
-        }
-        if (got == 0) {
-            break;
-        }
-        Append(chunk.data(), static_cast<std::size_t>(got), memory_bound);
+    while (const std::size_t got = ReadSome(input, chunk, kInputName, pump)) {
+        Append(chunk.data(), got, memory_bound);
     }
     path_ = "/proc/self/fd/" + std::to_string(fd_.get());
 }
@@ -80,18 +85,8 @@ void SpooledText::MoveToDisk() {
     if (::lseek(fd_.get(), 0, SEEK_SET) < 0) {
         ThrowIoErrorFromErrno(kInputName);
     }
-    for (;;) {
-        const ssize_t got = ::read(fd_.get(), chunk.data(), chunk.size());
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowIoErrorFromErrno(kInputName);
-        }
-        if (got == 0) {
-            break;
-        }
-        WriteAll(disk.get(), chunk.data(), static_cast<std::size_t>(got), name);
+    while (const std::size_t got = ReadSome(fd_.get(), chunk, kInputName, [] {})) {
+        WriteAll(disk.get(), chunk.data(), got, name);
     }
     fd_ = std::move(disk);
     on_disk_ = true;

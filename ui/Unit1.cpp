@@ -42,7 +42,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setBackgroundRole(QPalette::Button);
     move(kOuterFrame.topLeft());
     settle_timer_.setInterval(100);
-    connect(&settle_timer_, &QTimer::timeout, this, &TForm1::KeepFrameOnScreen);
+    connect(&settle_timer_, &QTimer::timeout, this, [this] {
+        if (--settle_checks_left_ <= 0) {
+            settle_timer_.stop();
+        }
+        KeepOnScreen();
+    });
 
     OpenDialog1 = tolvek::MakeOpenDialog(this);
     SaveDialog1 = tolvek::MakeSaveDialog(this);
@@ -229,15 +234,13 @@ void TForm1::FitOuterFrame() {
     fitted_frame_ = frame;
     resize(kOuterFrame.width() - frame.left() - frame.right(),
            kOuterFrame.height() - frame.top() - frame.bottom());
-    KeepOnScreen(frame);
+    KeepOnScreen();
 }
 
-// The frame as the window system placed it, moved and if need be shrunk into the screen,
-// with a pixel to spare where a scale factor rounds the frame's edges.
-void TForm1::KeepFrameOnScreen() {
-    if (--settle_checks_left_ <= 0) {
-        settle_timer_.stop();
-    }
+// A window larger than its screen, or placed partly beyond it (a large scale factor on a
+// small screen), is moved and if need be made smaller, so that "Quitt" can be reached; a
+// pixel is kept to spare where a scale factor rounds the frame's edges.
+void TForm1::KeepOnScreen() {
     if (screen() == nullptr || windowHandle() == nullptr ||
         (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         return;
@@ -250,19 +253,5 @@ void TForm1::KeepFrameOnScreen() {
     if (fitted != outer) {
         resize(size() - (outer.size() - fitted.size()));
         move(fitted.topLeft());
-    }
-}
-
-// A window larger than its screen, or placed partly beyond it (a large scale factor on a
-// small screen), is moved and if need be made smaller, so that "Quitt" can be reached.
-void TForm1::KeepOnScreen(const QMargins& frame) {
-    if (screen() == nullptr) {
-        return;
-    }
-    const QRect outer(pos(), size().grownBy(frame));
-    const QRect fitted = tolvek::FitIntoScreen(outer, screen()->availableGeometry());
-    if (fitted != outer) {
-        windowHandle()->setPosition(fitted.topLeft() + QPoint(frame.left(), frame.top()));
-        resize(fitted.size().shrunkBy(frame));
     }
 }

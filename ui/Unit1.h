@@ -61,8 +61,7 @@ private:
     std::optional<std::string> ChoosePath(QFileDialog& dialog, QString& last_path);
     std::vector<QPushButton*> CommandButtons() const;
     void FitOuterFrame();
-    void KeepOnScreen(const QMargins& frame);
-    void KeepFrameOnScreen();
+    void KeepOnScreen();
 
     tolvek::GeneratorSettings settings_;
     bool job_running_ = false;
