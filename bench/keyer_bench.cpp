@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench/bench_files.h"
-#include "synth/generator_settings.h"
-#include "synth/morse_jobs.h"
-#include "synth/morse_keyer.h"
+#include "synth/jobs/jobs.h"
+#include "synth/morse/morse_keyer.h"
+#include "synth/settings/generator_settings.h"
 #include "wave/wave_writer.h"
 
 namespace tolvek {

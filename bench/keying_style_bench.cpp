@@ -7,10 +7,10 @@
 #include <string>
 
 #include "bench/bench_files.h"
-#include "synth/generator_settings.h"
-#include "synth/keying_style.h"
-#include "synth/morse_keyer.h"
-#include "synth/text_decoder.h"
+#include "synth/morse/keying_style.h"
+#include "synth/morse/morse_keyer.h"
+#include "synth/settings/generator_settings.h"
+#include "synth/text/text_decoder.h"
 #include "wave/wave_writer.h"
 
 namespace tolvek {

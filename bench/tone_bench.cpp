@@ -6,9 +6,10 @@
 #include <cstdint>
 
 #include "bench/bench_files.h"
-#include "synth/fast_tone.h"
-#include "synth/generator_settings.h"
-#include "synth/tone.h"
+#include "synth/jobs/jobs.h"
+#include "synth/settings/generator_settings.h"
+#include "synth/tone/fast_tone.h"
+#include "synth/tone/tone.h"
 
 namespace tolvek {
 namespace {

@@ -13,10 +13,10 @@
 #include <span>
 #include <string>
 
-#include "synth/extended_precision.h"
-#include "synth/fast_tone.h"
-#include "synth/generator_settings.h"
-#include "synth/tone.h"
+#include "synth/settings/generator_settings.h"
+#include "synth/tone/extended_precision.h"
+#include "synth/tone/fast_tone.h"
+#include "synth/tone/tone.h"
 
 namespace tolvek {
 namespace {

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "cli/output_format.h"
-#include "cli/written_file.h"
-#include "synth/generator_settings.h"
-#include "synth/keying_style.h"
-#include "synth/morse_jobs.h"
-#include "synth/morse_output.h"
+#include "cli/encode/output_format.h"
+#include "cli/parts/written_file.h"
+#include "synth/jobs/job_events.h"
+#include "synth/jobs/job_output.h"
+#include "synth/morse/keying_style.h"
+#include "synth/settings/generator_settings.h"
 
 namespace tolvek::cli {
 
@@ -28,11 +28,11 @@ struct PartChoice {
 };
 
 // The output for one file: the window's WAV writer or an encoder.
-std::unique_ptr<MorseOutput> MakeOutput(const std::string& path, const OutputChoice& choice);
+std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoice& choice);
 
-// The three jobs of the command line. Each is stopped by a signal at the next character or
-// sample (StopError) with its file finished for what it holds, and notes in record the file
-// it is on.
+// The three jobs of the command line: the window's jobs with the command line's outputs and
+// events. Each is stopped by a signal at the next character or block of samples (StopError)
+// with its file finished for what it holds, and notes in record the file it is on.
 void KeyString(const std::string& path, const std::string& text, const GeneratorSettings& settings,
                const KeyingStyle& style, const OutputChoice& choice, WrittenFile& record);
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "synth/keying_style.h"
+#include "synth/morse/keying_style.h"
 
 namespace tolvek::cli {
 

@@ -14,11 +14,11 @@
 #include "cli/output_options.h"
 #include "cli/stop_signal.h"
 #include "cli/text_runner.h"
-#include "synth/errors.h"
-#include "synth/generator_settings.h"
-#include "synth/job_checks.h"
-#include "synth/sample_rate_text.h"
-#include "synth/tone.h"
+#include "synth/jobs/job_checks.h"
+#include "synth/settings/errors.h"
+#include "synth/settings/generator_settings.h"
+#include "synth/settings/sample_rate_text.h"
+#include "synth/tone/tone.h"
 
 namespace {
 

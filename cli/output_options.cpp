@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "cli/output_format.h"
-#include "cli/sound_file_writer.h"
-#include "synth/errors.h"
-#include "synth/output_path.h"
+#include "cli/encode/output_format.h"
+#include "cli/encode/sound_file_writer.h"
+#include "synth/jobs/output_path.h"
+#include "synth/settings/errors.h"
 
 namespace tolvek::cli {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "synth/errors.h"
+#include "synth/settings/errors.h"
 
 namespace tolvek::cli {
 

@@ -11,8 +11,8 @@
 #include "cli/progress_bar.h"
 #include "cli/spooled_text.h"
 #include "cli/stop_signal.h"
-#include "synth/errors.h"
-#include "synth/morse_jobs.h"
+#include "synth/jobs/jobs.h"
+#include "synth/settings/errors.h"
 
 namespace tolvek::cli {
 

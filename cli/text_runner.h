@@ -4,8 +4,8 @@
 
 #include "cli/cli_jobs.h"
 #include "cli/output_options.h"
-#include "cli/written_file.h"
-#include "synth/generator_settings.h"
+#include "cli/parts/written_file.h"
+#include "synth/settings/generator_settings.h"
 
 namespace tolvek::cli {
 

@@ -10,8 +10,8 @@
 #include <regex>
 #include <string>
 
-#include "synth/errors.h"
-#include "synth/sample_rate_text.h"
+#include "synth/settings/errors.h"
+#include "synth/settings/sample_rate_text.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "synth/generator_settings.h"
-#include "synth/keying_style.h"
-#include "synth/morse_keyer.h"
-#include "synth/text_decoder.h"
+#include "synth/morse/keying_style.h"
+#include "synth/morse/morse_keyer.h"
+#include "synth/settings/generator_settings.h"
+#include "synth/text/text_decoder.h"
 #include "wave/sample_sink.h"
 
 namespace {

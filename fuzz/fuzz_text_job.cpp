@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "synth/generator_settings.h"
-#include "synth/morse_jobs.h"
-#include "synth/morse_table.h"
+#include "synth/jobs/jobs.h"
+#include "synth/morse/morse_table.h"
+#include "synth/settings/generator_settings.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QWindow>
 #include <climits>
 
-#include "synth/errors.h"
-#include "synth/morse_jobs.h"
-#include "synth/output_path.h"
-#include "synth/sample_rate_text.h"
-#include "synth/tone.h"
+#include "synth/jobs/jobs.h"
+#include "synth/jobs/output_path.h"
+#include "synth/settings/errors.h"
+#include "synth/settings/sample_rate_text.h"
+#include "synth/tone/tone.h"
 #include "ui/application_title.h"
 #include "ui/error_box_width.h"
 #include "ui/file_dialogs.h"

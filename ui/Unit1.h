@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "synth/generator_settings.h"
+#include "synth/settings/generator_settings.h"
 #include "ui_Unit1.h"
 
 // The program's one window. Its components come from the layout in Unit1.ui; the two file

@@ -1,6 +1,6 @@
 // The cache on its own: what it keeps, what it makes every time, what it drops.
 
-#include "synth/burst_cache.h"
+#include "synth/morse/burst_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "memory_sink.h"
-#include "synth/burst_cache.h"
-#include "synth/generator_settings.h"
-#include "synth/keying_style.h"
-#include "synth/morse_jobs.h"
-#include "synth/morse_keyer.h"
-#include "synth/text_decoder.h"
+#include "synth/jobs/jobs.h"
+#include "synth/morse/burst_cache.h"
+#include "synth/morse/keying_style.h"
+#include "synth/morse/morse_keyer.h"
+#include "synth/settings/generator_settings.h"
+#include "synth/text/text_decoder.h"
 #include "temp_dir.h"
 #include "wave/wave_writer.h"
 

@@ -8,8 +8,8 @@
 #include <regex>
 
 #include "child_process.h"
-#include "synth/morse_jobs.h"
-#include "synth/tone.h"
+#include "synth/jobs/jobs.h"
+#include "synth/tone/tone.h"
 #include "temp_dir.h"
 #include "wave_bytes.h"
 

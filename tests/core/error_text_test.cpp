@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "synth/errors.h"
+#include "synth/settings/errors.h"
 
 namespace tolvek {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "sound_file.h"
-#include "synth/morse_jobs.h"
+#include "synth/jobs/jobs.h"
 #include "temp_dir.h"
 #include "wave_bytes.h"
 

@@ -1,4 +1,4 @@
-#include "synth/output_path.h"
+#include "synth/jobs/output_path.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "synth/morse_jobs.h"
+#include "synth/jobs/jobs.h"
 
 namespace tolvek {
 namespace {

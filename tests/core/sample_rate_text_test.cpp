@@ -1,8 +1,8 @@
-#include "synth/sample_rate_text.h"
+#include "synth/settings/sample_rate_text.h"
 
 #include <gtest/gtest.h>
 
-#include "synth/errors.h"
+#include "synth/settings/errors.h"
 
 namespace tolvek {
 namespace {

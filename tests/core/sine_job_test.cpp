@@ -4,8 +4,9 @@
 #include <filesystem>
 
 #include "sound_file.h"
-#include "synth/errors.h"
-#include "synth/tone.h"
+#include "synth/jobs/jobs.h"
+#include "synth/settings/errors.h"
+#include "synth/tone/tone.h"
 #include "temp_dir.h"
 #include "wave_bytes.h"
 

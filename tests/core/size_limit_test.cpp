@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "sound_file.h"
-#include "synth/errors.h"
-#include "synth/job_checks.h"
-#include "synth/morse_jobs.h"
+#include "synth/jobs/job_checks.h"
+#include "synth/jobs/jobs.h"
+#include "synth/settings/errors.h"
 #include "temp_dir.h"
 #include "wave_bytes.h"
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "sound_file.h"
-#include "synth/errors.h"
-#include "synth/morse_jobs.h"
-#include "synth/morse_keyer.h"
+#include "synth/jobs/jobs.h"
+#include "synth/morse/morse_keyer.h"
+#include "synth/settings/errors.h"
 #include "temp_dir.h"
 #include "wave_bytes.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "sound_file.h"
-#include "synth/errors.h"
-#include "synth/morse_jobs.h"
-#include "synth/output_path.h"
+#include "synth/jobs/jobs.h"
+#include "synth/jobs/output_path.h"
+#include "synth/settings/errors.h"
 #include "temp_dir.h"
 #include "wave_bytes.h"
 

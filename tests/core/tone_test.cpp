@@ -1,4 +1,4 @@
-#include "synth/tone.h"
+#include "synth/tone/tone.h"
 
 #include <gtest/gtest.h>
 

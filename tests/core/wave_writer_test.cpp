@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "sound_file.h"
-#include "synth/errors.h"
+#include "synth/settings/errors.h"
 #include "temp_dir.h"
 #include "wave_bytes.h"
 

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "synth/errors.h"
+#include "synth/settings/errors.h"
 
 namespace tolvek::testing {
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 
 #include "fault_jobs.h"
-#include "synth/errors.h"
-#include "synth/generator_settings.h"
+#include "synth/settings/errors.h"
+#include "synth/settings/generator_settings.h"
 #include "temp_dir.h"
 
 namespace tolvek::testing {

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "file_bytes.h"
-#include "synth/morse_jobs.h"
-#include "synth/tone.h"
+#include "synth/jobs/jobs.h"
+#include "synth/tone/tone.h"
 
 namespace tolvek::testing {
 

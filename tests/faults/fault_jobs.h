@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "synth/generator_settings.h"
+#include "synth/settings/generator_settings.h"
 #include "temp_dir.h"
 
 namespace tolvek::testing {

@@ -10,7 +10,7 @@
 #include "child_process.h"
 #include "fault_jobs.h"
 #include "file_bytes.h"
-#include "synth/generator_settings.h"
+#include "synth/settings/generator_settings.h"
 #include "temp_dir.h"
 #include "wave/wave_writer.h"
 

@@ -10,10 +10,10 @@
 
 #include "fault_jobs.h"
 #include "file_bytes.h"
-#include "synth/errors.h"
-#include "synth/generator_settings.h"
-#include "synth/sample_rate_text.h"
-#include "synth/tone.h"
+#include "synth/settings/errors.h"
+#include "synth/settings/generator_settings.h"
+#include "synth/settings/sample_rate_text.h"
+#include "synth/tone/tone.h"
 #include "temp_dir.h"
 
 namespace tolvek::testing {

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "file_bytes.h"
-#include "synth/errors.h"
-#include "synth/generator_settings.h"
-#include "synth/morse_jobs.h"
+#include "synth/jobs/jobs.h"
+#include "synth/settings/errors.h"
+#include "synth/settings/generator_settings.h"
 #include "temp_dir.h"
 #include "wave/wave_writer.h"
 

@@ -8,8 +8,8 @@
 #include "cli_child.h"
 #include "decoded_morse.h"
 #include "sound_file.h"
-#include "synth/morse_jobs.h"
-#include "synth/tone.h"
+#include "synth/jobs/jobs.h"
+#include "synth/tone/tone.h"
 #include "temp_dir.h"
 
 namespace tolvek {

@@ -1,4 +1,4 @@
-#include "cli/encoding_thread.h"
+#include "cli/encode/encoding_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "cli/sample_block_queue.h"
+#include "cli/encode/sample_block_queue.h"
 
 namespace tolvek::cli {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "cli_child.h"
 #include "sound_file.h"
-#include "synth/morse_jobs.h"
+#include "synth/jobs/jobs.h"
 #include "temp_dir.h"
 
 namespace tolvek {

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "synth/errors.h"
+#include "synth/settings/errors.h"
 #include "wave/io_error.h"
 
 namespace tolvek {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "synth/errors.h"
-#include "synth/job_checks.h"
-#include "synth/morse_jobs.h"
+#include "synth/jobs/job_checks.h"
+#include "synth/jobs/jobs.h"
+#include "synth/settings/errors.h"
 #include "temp_dir.h"
 #include "tests/core/sound_file.h"
 

@@ -12,8 +12,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "synth/errors.h"
-#include "synth/morse_jobs.h"
+#include "synth/jobs/jobs.h"
+#include "synth/settings/errors.h"
 #include "temp_dir.h"
 #include "tests/core/child_process.h"
 #include "tests/core/wave_bytes.h"

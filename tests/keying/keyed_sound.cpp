@@ -1,7 +1,7 @@
 #include "keyed_sound.h"
 
 #include "sound_file.h"
-#include "synth/morse_jobs.h"
+#include "synth/jobs/jobs.h"
 #include "temp_dir.h"
 
 namespace tolvek::test {

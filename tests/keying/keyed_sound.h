@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "synth/generator_settings.h"
-#include "synth/keying_style.h"
+#include "synth/morse/keying_style.h"
+#include "synth/settings/generator_settings.h"
 
 namespace tolvek::test {
 

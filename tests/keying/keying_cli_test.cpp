@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "synth/morse_jobs.h"
+#include "synth/jobs/jobs.h"
 #include "temp_dir.h"
 
 namespace tolvek {

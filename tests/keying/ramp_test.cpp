@@ -5,8 +5,8 @@
 
 #include "keyed_sound.h"
 #include "spectrum.h"
-#include "synth/tone.h"
-#include "synth/tone_burst.h"
+#include "synth/morse/tone_burst.h"
+#include "synth/tone/tone.h"
 
 namespace tolvek {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "keyed_sound.h"
-#include "synth/keying_timing.h"
-#include "synth/tone.h"
+#include "synth/morse/keying_timing.h"
+#include "synth/tone/tone.h"
 
 namespace tolvek {
 namespace {

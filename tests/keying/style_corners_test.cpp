@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "keyed_sound.h"
-#include "synth/tone.h"
+#include "synth/tone/tone.h"
 
 namespace tolvek {
 namespace {

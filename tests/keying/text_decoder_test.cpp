@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "synth/morse_jobs.h"
+#include "synth/jobs/jobs.h"
 #include "temp_dir.h"
 
 namespace tolvek {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "keyed_sound.h"
-#include "synth/morse_jobs.h"
+#include "synth/jobs/jobs.h"
 #include "temp_dir.h"
 
 namespace tolvek {

@@ -1,15 +1,15 @@
 // FastTone against the exact ToneValue, sample by sample.
 
-#include "synth/fast_tone.h"
+#include "synth/tone/fast_tone.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "synth/errors.h"
-#include "synth/generator_settings.h"
-#include "synth/tone.h"
+#include "synth/settings/errors.h"
+#include "synth/settings/generator_settings.h"
+#include "synth/tone/tone.h"
 
 namespace tolvek {
 namespace {

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "synth/errors.h"
-#include "synth/generator_settings.h"
-#include "synth/tone.h"
+#include "synth/jobs/jobs.h"
+#include "synth/settings/errors.h"
+#include "synth/settings/generator_settings.h"
+#include "synth/tone/tone.h"
 #include "wave/wave_writer.h"
 
 namespace tolvek {

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "synth/fast_tone.h"
-#include "synth/generator_settings.h"
-#include "synth/tone.h"
+#include "synth/jobs/jobs.h"
+#include "synth/settings/generator_settings.h"
+#include "synth/tone/fast_tone.h"
+#include "synth/tone/tone.h"
 #include "temp_dir.h"
 
 namespace tolvek {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "synth/morse_jobs.h"
-#include "synth/tone.h"
+#include "synth/jobs/jobs.h"
+#include "synth/tone/tone.h"
 #include "tests/ui/window_driver.h"
 
 namespace tolvek::test {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "cli/encode/encoding_thread.h"
+#include "cli/encode/output_format.h"
+#include "cli/encode/sound_file_writer.h"
+#include "synth/jobs/job_output.h"
+
+namespace tolvek::cli {
+
+// An encoded file for a job (FLAC, Ogg, Opus, MP3): Begin creates it and starts its encoding
+// thread; Finish hands over the rest and ends the stream. Its samples are counted in 64
+// bits, without the WAV header's limit.
+class EncodedOutput final : public JobOutput {
+public:
+    EncodedOutput(std::string path, OutputFormat format, int quality)
+        : path_(std::move(path)), format_(format), quality_(quality) {}
+
+    SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) override;
+    void Finish(std::int64_t sample_count, std::int32_t sample_rate) override;
+    std::int64_t SampleLimit() const override { return std::numeric_limits<std::int64_t>::max(); }
+
+private:
+    std::string path_;
+    OutputFormat format_;
+    int quality_;
+    std::optional<SoundFileWriter> writer_;
+    std::optional<EncodingThread> thread_;  // after the writer: it stops before the writer ends
+};
+
+}  // namespace tolvek::cli

@@ -1,0 +1,126 @@
+#include "cli/encode/sound_file_writer.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <array>
+
+#include "cli/encode/encoder_error.h"
+#include "wave/io_error.h"
+
+namespace tolvek::cli {
+
+namespace {
+
+int SndfileFormat(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::Flac:
+            return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        case OutputFormat::Ogg:
+            return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        case OutputFormat::Opus:
+            return SF_FORMAT_OGG | SF_FORMAT_OPUS;
+        case OutputFormat::Mp3:
+            return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+        case OutputFormat::Wav:
+            break;
+    }
+    return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+}
+
+// libsndfile 1.2.0's Vorbis writer crashes on very large single writes; blocks of this
+// size are safe and cost nothing.
+constexpr std::size_t kLargestWrite = 16384;
+
+}  // namespace
+
+double CompressionLevel(OutputFormat format, int quality) {
+    const double share = static_cast<double>(std::clamp(quality, kLowestQuality, kHighestQuality)) /
+                         static_cast<double>(kHighestQuality);
+    switch (format) {
+        case OutputFormat::Opus:
+            // libsndfile spreads Opus over 6 to 256 kbit/s; a tone needs no more than 64.
+            return 1.0 - share * 0.232;
+        case OutputFormat::Mp3:
+            // Constant rates from 8 kbit/s up; above the level 0.5 they give nothing a tone
+            // needs. The encoder refuses the level 1 itself; 0.99 gives its smallest rate.
+            return std::min(1.0 - share / 2, 0.99);
+        default:
+            return 1.0 - share;
+    }
+}
+
+SoundFileWriter::SoundFileWriter(std::string path, OutputFormat format, std::int32_t sample_rate,
+                                 int quality)
+    : path_(std::move(path)) {
+    fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd_.is_open()) {
+        ThrowIoErrorFromErrno(path_);
+    }
+    SF_INFO info{};
+    info.samplerate = sample_rate;
+    info.channels = 1;
+    info.format = SndfileFormat(format);
+    file_.reset(sf_open_fd(fd_.get(), SFM_WRITE, &info, SF_FALSE));
+    if (!file_) {
+        throw EncoderError(path_, sf_strerror(nullptr));
+    }
+    if (format == OutputFormat::Mp3) {
+        // A constant rate: the smallest files at the low rates a keyed tone needs.
+        // This command answers 0 when it succeeds, so its error state tells.
+        int mode = SF_BITRATE_MODE_CONSTANT;
+        sf_command(file_.get(), SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+        if (sf_error(file_.get()) != SF_ERR_NO_ERROR) {
+            throw EncoderError(path_, sf_strerror(file_.get()));
+        }
+    }
+    if (format != OutputFormat::Flac) {
+        Command(SFC_SET_COMPRESSION_LEVEL, CompressionLevel(format, quality));
+    }
+}
+
+void SoundFileWriter::Command(int command, double value) {
+    if (sf_command(file_.get(), command, &value, sizeof value) != SF_TRUE) {
+        throw EncoderError(path_, sf_strerror(file_.get()));
+    }
+}
+
+void SoundFileWriter::WriteSamples(std::span<const std::int16_t> samples) {
+    if (!file_) {
+        throw EncoderError(path_, "the file is closed");
+    }
+    while (!samples.empty()) {
+        const std::size_t size = std::min(samples.size(), kLargestWrite);
+        const auto count = static_cast<sf_count_t>(size);
+        if (sf_write_short(file_.get(), samples.data(), count) != count) {
+            throw EncoderError(path_, sf_strerror(file_.get()));
+        }
+        samples = samples.subspan(size);
+    }
+}
+
+void SoundFileWriter::WriteSilence(std::int64_t count) {
+    static constexpr std::array<std::int16_t, kLargestWrite> kZeros{};
+    while (count > 0) {
+        const auto size = static_cast<std::size_t>(
+            std::min<std::int64_t>(count, static_cast<std::int64_t>(kZeros.size())));
+        WriteSamples(std::span(kZeros.data(), size));
+        count -= static_cast<std::int64_t>(size);
+    }
+}
+
+void SoundFileWriter::Close() {
+    if (!file_) {
+        return;
+    }
+    const int error = sf_close(file_.release());
+    if (error != 0) {
+        fd_.Reset();
+        throw EncoderError(path_, sf_error_number(error));
+    }
+    if (::close(fd_.Release()) != 0) {
+        ThrowIoErrorFromErrno(path_);
+    }
+}
+
+}  // namespace tolvek::cli

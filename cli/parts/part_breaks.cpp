@@ -1,0 +1,35 @@
+#include "cli/parts/part_breaks.h"
+
+#include <algorithm>
+
+namespace tolvek::cli {
+
+PartBreaks::PartBreaks(JobEvents& events, PartedOutput& output, std::string chapter_mark,
+                       std::int64_t part_length)
+    : events_(events), output_(output), mark_(std::move(chapter_mark)), part_length_(part_length) {}
+
+std::size_t PartBreaks::LookAhead() const {
+    return std::max(mark_.size(), events_.LookAhead());
+}
+
+bool PartBreaks::AtChapterMark(std::span<const std::uint8_t> text) const {
+    return !mark_.empty() && (first_ || previous_ == '\n') && text.size() >= mark_.size() &&
+           std::equal(mark_.begin(), mark_.end(), text.begin(),
+                      [](char m, std::uint8_t c) { return static_cast<std::uint8_t>(m) == c; });
+}
+
+void PartBreaks::BeforeCharacter(std::span<const std::uint8_t> text) {
+    const std::int64_t samples_in_part = output_.PartSamples();
+    const bool after_word_gap = !first_ && (previous_ == ' ' || previous_ == '\r');
+    const bool long_enough = part_length_ > 0 && samples_in_part >= part_length_;
+    if (samples_in_part > 0 && (AtChapterMark(text) || (after_word_gap && long_enough))) {
+        output_.NextPart();
+    }
+    if (!text.empty()) {
+        previous_ = text.front();
+    }
+    first_ = false;
+    events_.BeforeCharacter(text);
+}
+
+}  // namespace tolvek::cli

@@ -1,0 +1,107 @@
+#include "cli/parts/parted_output.h"
+
+#include <cstdio>
+
+#include "synth/settings/errors.h"
+#include "wave/io_error.h"
+
+namespace tolvek::cli {
+
+namespace {
+
+constexpr int kNarrowestNumber = 2;
+
+int DigitsOf(int n) {
+    int digits = 1;
+    for (; n >= 10; n /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+}  // namespace
+
+std::string PartPath(const std::string& path, int number, int width) {
+    const std::size_t name_start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < name_start) {
+        dot = path.size();
+    }
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "-%0*d", width, number);
+    return path.substr(0, dot) + digits + path.substr(dot);
+}
+
+PartedOutput::PartedOutput(std::string path, OutputMaker make)
+    : path_(std::move(path)), make_(std::move(make)) {}
+
+SampleSink& PartedOutput::Begin(std::int32_t sample_rate,
+                                std::optional<std::int64_t> /*length*/) {
+    sample_rate_ = sample_rate;
+    BeginPart();
+    return *this;
+}
+
+void PartedOutput::Finish(std::int64_t /*sample_count*/, std::int32_t sample_rate) {
+    FinishPart(sample_rate);
+    WidenNumbers();
+}
+
+void PartedOutput::NextPart() {
+    FinishPart(sample_rate_);
+    BeginPart();
+}
+
+void PartedOutput::BeginPart() {
+    ++parts_;
+    part_samples_ = 0;
+    part_ = make_(PartPath(path_, parts_, kNarrowestNumber));
+    sink_ = &part_->Begin(sample_rate_, std::nullopt);
+}
+
+void PartedOutput::FinishPart(std::int32_t sample_rate) {
+    if (part_) {
+        sink_ = nullptr;
+        const std::unique_ptr<JobOutput> part = std::move(part_);
+        part->Finish(part_samples_, sample_rate);
+    }
+}
+
+void PartedOutput::Take(std::int64_t count) const {
+    if (part_samples_ + count > part_->SampleLimit()) {
+        throw WaveTooLargeError();
+    }
+}
+
+void PartedOutput::WriteSamples(std::span<const std::int16_t> samples) {
+    const auto count = static_cast<std::int64_t>(samples.size());
+    Take(count);
+    sink_->WriteSamples(samples);
+    part_samples_ += count;
+}
+
+void PartedOutput::WriteSilence(std::int64_t count) {
+    if (count <= 0) {
+        return;
+    }
+    Take(count);
+    sink_->WriteSilence(count);
+    part_samples_ += count;
+}
+
+void PartedOutput::WidenNumbers() const {
+    const int width = DigitsOf(parts_);
+    if (width <= kNarrowestNumber) {
+        return;
+    }
+    for (int number = 1; number <= parts_; ++number) {
+        if (DigitsOf(number) < width) {
+            const std::string narrow = PartPath(path_, number, std::max(DigitsOf(number), 2));
+            if (std::rename(narrow.c_str(), PartPath(path_, number, width).c_str()) != 0) {
+                ThrowIoErrorFromErrno(narrow);
+            }
+        }
+    }
+}
+
+}  // namespace tolvek::cli

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "synth/jobs/job_output.h"
+#include "wave/sample_sink.h"
+
+namespace tolvek::cli {
+
+// Makes the output for one file at path.
+using OutputMaker = std::function<std::unique_ptr<JobOutput>(const std::string& path)>;
+
+// NAME-07.EXT for the path NAME.EXT, number 7 and width 2.
+std::string PartPath(const std::string& path, int number, int width);
+
+// One Morse job's output spread over numbered files NAME-01.EXT, NAME-02.EXT, ...: the
+// keyer writes into one sink, and NextPart finishes the current file for what it holds and
+// begins the next, so that no sample is lost or doubled at a seam. Each file keeps its own
+// count and size limit. Finish ends the last file and, when there are 100 files or more,
+// gives every number the width of the largest.
+class PartedOutput final : public JobOutput, private SampleSink {
+public:
+    PartedOutput(std::string path, OutputMaker make);
+
+    SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) override;
+    void Finish(std::int64_t sample_count, std::int32_t sample_rate) override;
+    std::int64_t SampleLimit() const override { return std::numeric_limits<std::int64_t>::max(); }
+
+    void NextPart();
+
+    // Samples in the current file.
+    std::int64_t PartSamples() const noexcept { return part_samples_; }
+
+private:
+    void WriteSamples(std::span<const std::int16_t> samples) override;
+    void WriteSilence(std::int64_t count) override;
+
+    void BeginPart();
+    void FinishPart(std::int32_t sample_rate);
+    void Take(std::int64_t count) const;
+    void WidenNumbers() const;
+
+    std::string path_;
+    OutputMaker make_;
+    std::int32_t sample_rate_ = 0;
+    int parts_ = 0;
+    std::unique_ptr<JobOutput> part_;
+    SampleSink* sink_ = nullptr;
+    std::int64_t part_samples_ = 0;
+};
+
+}  // namespace tolvek::cli

@@ -1,0 +1,50 @@
+#include "synth/jobs/output_path.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "synth/settings/errors.h"
+
+namespace tolvek {
+
+std::string TextOutputPath(const std::string& text_path) {
+    const std::size_t name_start =
+        text_path.rfind('/') == std::string::npos ? 0 : text_path.rfind('/') + 1;
+    const std::size_t dot = text_path.rfind('.');
+    if (dot == std::string::npos || dot < name_start) {
+        return text_path + ".wav";
+    }
+    return text_path.substr(0, dot + 1) + "wav";
+}
+
+namespace {
+
+bool SameInode(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+    std::error_code ignored;
+    const auto first = std::filesystem::weakly_canonical(a, ignored);
+    const auto second = std::filesystem::weakly_canonical(b, ignored);
+    return !first.empty() && first == second;
+}
+
+}  // namespace
+
+void CheckNotSameFile(const std::string& text_path, const std::string& output_path) {
+    if (text_path == output_path || SameInode(text_path, output_path) ||
+        SamePath(text_path, output_path)) {
+        // The path in quotes on a line of its own: the box's full stop cannot be taken for
+        // part of it, and a long path does not break the sentence.
+        throw JobRefusedError("Die Wave-Datei darf nicht die Textdatei selbst überschreiben:\n„" +
+                              output_path + "“");
+    }
+}
+
+}  // namespace tolvek

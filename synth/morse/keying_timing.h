@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "synth/morse/keying_style.h"
+#include "synth/settings/generator_settings.h"
+
+namespace tolvek {
+
+// The letters per minute whose unit a style keys: 5 * words_per_minute, or the settings'
+// Tempo as it is now.
+std::int32_t KeyingTempo(const GeneratorSettings& settings, const KeyingStyle& style);
+
+// The silences of a style in samples, from the settings of this moment. Every element's tone
+// is followed by one unit; the letter gap adds letter_rest to it. A word gap adds
+// word_after_letter after a letter gap, word_alone at the text's start or after a word gap.
+struct KeyingGaps {
+    std::int64_t unit = 0;
+    std::int64_t letter_rest = 0;
+    std::int64_t word_after_letter = 0;
+    std::int64_t word_alone = 0;
+};
+
+KeyingGaps GapsOf(const GeneratorSettings& settings, const KeyingStyle& style);
+
+// The whole Farnsworth gap between characters (3 parts) or words (7 parts) in samples: the
+// ARRL delay t = (60 c - 37.2 s) / (s c) seconds per PARIS word, for character speed
+// c = tempo / 5 and text speed s, shared out 3/19 to each letter gap and 7/19 to each word
+// gap. Formed exactly as parts * rate * (60 tempo - 186 s) / (19 s tempo) and rounded once to
+// the nearest sample, half to even.
+std::int64_t FarnsworthGapSamples(std::int32_t sample_rate, std::int32_t tempo,
+                                  std::int32_t farnsworth_wpm, std::int32_t parts);
+
+}  // namespace tolvek

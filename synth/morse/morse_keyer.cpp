@@ -1,0 +1,144 @@
+#include "synth/morse/morse_keyer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "synth/morse/keying_timing.h"
+#include "synth/morse/morse_table.h"
+#include "synth/morse/tone_burst.h"
+#include "synth/settings/errors.h"
+#include "synth/tone/tone.h"
+
+namespace tolvek {
+
+void MorseKeyer::EmitDit() {
+    if (window_timing_) {
+        Emit(1, 1);
+    } else {
+        EmitStyledElement(1);
+    }
+}
+
+void MorseKeyer::EmitDah() {
+    if (window_timing_) {
+        Emit(3, 1);
+    } else {
+        EmitStyledElement(3);
+    }
+}
+
+void MorseKeyer::EmitLetterGap() {
+    if (window_timing_) {
+        Emit(0, 3);
+    } else {
+        TakeSampleRate();
+        EmitStyledSilence(GapsOf(settings_, style_).letter_rest);
+        after_letter_ = true;
+    }
+}
+
+void MorseKeyer::EmitWordGap() {
+    if (window_timing_) {
+        Emit(0, 7);
+    } else {
+        TakeSampleRate();
+        const KeyingGaps gaps = GapsOf(settings_, style_);
+        EmitStyledSilence(after_letter_ ? gaps.word_after_letter : gaps.word_alone);
+        after_letter_ = false;
+    }
+}
+
+void MorseKeyer::KeyElements(std::uint8_t p) {
+    do {
+        if ((p & 0x80) != 0) {
+            EmitDah();
+        } else {
+            EmitDit();
+        }
+        p = static_cast<std::uint8_t>(p << 1);
+    } while ((p & 0x7F) != 0);
+}
+
+void MorseKeyer::KeyCharacter(std::uint8_t c) {
+    const std::uint8_t p = MorsePattern(c);
+    if (p != 0) {
+        KeyElements(p);
+        EmitLetterGap();
+    } else if (c == 0x20 || c == 0x0D) {
+        EmitWordGap();
+    }
+}
+
+void MorseKeyer::KeyPatterns(std::span<const std::uint8_t> patterns) {
+    bool keyed = false;
+    for (const std::uint8_t p : patterns) {
+        if (p != 0) {
+            KeyElements(p);
+            keyed = true;
+        }
+    }
+    if (keyed) {
+        EmitLetterGap();
+    }
+}
+
+void MorseKeyer::TakeSampleRate() {
+    if (settings_.SampleRate < 0) {
+        throw NegativeRateError(settings_.SampleRate);
+    }
+    keyed_sample_rate_ = settings_.SampleRate;
+}
+
+std::int32_t MorseKeyer::TakeUnitLength(std::int32_t units) {
+    TakeSampleRate();
+    // A negative unit (only a negative rate gives one) writes nothing.
+    const std::int32_t n = std::max(UnitLength(settings_), 0);
+    if (sample_count_ + std::int64_t{units} * n > sample_limit_) {
+        throw WaveTooLargeError();
+    }
+    return n;
+}
+
+void MorseKeyer::Emit(std::int32_t tone_units, std::int32_t silence_units) {
+    const std::int32_t n = TakeUnitLength(tone_units + silence_units);
+    WriteBurst(tone_units * n);
+    WriteSilence(sink_, silence_units * n);
+    sample_count_ += std::int64_t{tone_units + silence_units} * n;
+}
+
+void MorseKeyer::WriteBurst(std::int32_t m) {
+    const BurstKey key{.length = m,
+                       .pitch = settings_.Pitch,
+                       .sample_rate = settings_.SampleRate,
+                       .amplitude = settings_.Amplitude,
+                       .ramp = RampSamples(settings_, style_, m)};
+    bursts_.Write(key, sink_, [&](SampleSink& out) { MakeToneBurst(settings_, style_, m, out); });
+}
+
+void MorseKeyer::CheckRoomFor(std::int64_t samples) const {
+    if (sample_count_ + samples > sample_limit_) {
+        throw WaveTooLargeError();
+    }
+}
+
+void MorseKeyer::EmitStyledElement(std::int32_t tone_units) {
+    TakeSampleRate();
+    const std::int64_t n = GapsOf(settings_, style_).unit;
+    const std::int64_t tone = tone_units * n;
+    CheckRoomFor(tone + n);
+    if (tone > std::numeric_limits<std::int32_t>::max()) {
+        throw WaveTooLargeError();
+    }
+    WriteBurst(static_cast<std::int32_t>(tone));
+    sink_.WriteSilence(n);
+    sample_count_ += tone + n;
+    after_letter_ = false;
+}
+
+void MorseKeyer::EmitStyledSilence(std::int64_t samples) {
+    CheckRoomFor(samples);
+    sink_.WriteSilence(samples);
+    sample_count_ += samples;
+}
+
+}  // namespace tolvek

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "synth/morse/burst_cache.h"
+#include "synth/morse/keying_style.h"
+#include "synth/settings/generator_settings.h"
+#include "wave/sample_sink.h"
+#include "wave/wave_writer.h"
+
+namespace tolvek {
+
+// Keys single 8-bit characters as Morse code into a sink and counts the samples it
+// writes. Each emit operation takes the unit length afresh, so a setting changed between
+// characters holds from the next element on.
+//
+// The style's timing (words per minute, spacing, Farnsworth, ramp) applies to every
+// operation; the default style is the window's keying, on the window's own path.
+//
+// Before an operation would take the count past sample_limit (by default what a WAV
+// header can hold), it raises WaveTooLargeError and writes nothing.
+class MorseKeyer {
+public:
+    MorseKeyer(SampleSink& sink, const GeneratorSettings& settings,
+               std::int64_t sample_limit = kMaxSampleCount)
+        : MorseKeyer(sink, settings, KeyingStyle{}, sample_limit) {}
+    MorseKeyer(SampleSink& sink, const GeneratorSettings& settings, const KeyingStyle& style,
+               std::int64_t sample_limit = kMaxSampleCount)
+        : sink_(sink),
+          settings_(settings),
+          style_(style),
+          window_timing_(style.HasWindowTiming()),
+          sample_limit_(sample_limit),
+          keyed_sample_rate_(settings.SampleRate) {}
+
+    void EmitDit();
+    void EmitDah();
+    // Completes the silence after a character's last element to the letter gap.
+    void EmitLetterGap();
+    void EmitWordGap();
+
+    // c by the window's table: its pattern and the letter gap, a word gap, or nothing.
+    void KeyCharacter(std::uint8_t c);
+
+    // The elements of the patterns run together as one character (a prosign), then the
+    // letter gap; nothing when no pattern has an element.
+    void KeyPatterns(std::span<const std::uint8_t> patterns);
+
+    // Samples written since the keyer was made, the header not counted.
+    std::int64_t SampleCount() const noexcept { return sample_count_; }
+
+    // The rate of the last element keyed, or of the keyer's start. An element met at a
+    // negative rate raises NegativeRateError and writes nothing.
+    std::int32_t KeyedSampleRate() const noexcept { return keyed_sample_rate_; }
+
+    // Bursts of up to this many bytes are kept and copied from then on; 0 makes every burst
+    // afresh, as the reference that the kept ones are measured against.
+    void KeepBurstsUpTo(std::size_t bytes) { bursts_ = BurstCache(bytes); }
+
+private:
+    void KeyElements(std::uint8_t p);
+    // Raises NegativeRateError for a negative rate; otherwise notes the rate as keyed.
+    void TakeSampleRate();
+    // The unit length of this moment, after checking that units of it still fit.
+    std::int32_t TakeUnitLength(std::int32_t units);
+    void Emit(std::int32_t tone_units, std::int32_t silence_units);
+    void EmitStyledElement(std::int32_t tone_units);
+    void EmitStyledSilence(std::int64_t samples);
+    // A tone element of m samples in the style, from the bursts kept for these settings.
+    void WriteBurst(std::int32_t m);
+    void CheckRoomFor(std::int64_t samples) const;
+
+    SampleSink& sink_;
+    const GeneratorSettings& settings_;
+    const KeyingStyle style_;
+    const bool window_timing_;
+    std::int64_t sample_limit_;
+    std::int64_t sample_count_ = 0;
+    BurstCache bursts_;
+    // Whether the last thing keyed was a letter gap: a word gap after it only completes it.
+    bool after_letter_ = false;
+    std::int32_t keyed_sample_rate_;
+};
+
+}  // namespace tolvek

@@ -1,0 +1,64 @@
+#include "synth/morse/tone_burst.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "synth/tone/extended_precision.h"
+#include "synth/tone/fast_tone.h"
+#include "synth/tone/tone.h"
+
+namespace tolvek {
+
+std::int32_t RampSamples(const GeneratorSettings& settings, const KeyingStyle& style,
+                         std::int32_t m) {
+    if (style.ramp_ms <= 0 || settings.SampleRate <= 0 || m <= 1) {
+        return 0;
+    }
+    const long double samples =
+        static_cast<long double>(std::int64_t{style.ramp_ms} * settings.SampleRate) / 1000.0L;
+    const auto ramp = static_cast<std::int64_t>(std::nearbyintl(samples));
+    return static_cast<std::int32_t>(std::min<std::int64_t>(ramp, m / 2));
+}
+
+long double RampGain(std::int32_t j, std::int32_t ramp) {
+    constexpr long double kPi = kTwoPi / 2.0L;
+    const long double phase = kPi * static_cast<long double>(2 * std::int64_t{j} - 1) /
+                              static_cast<long double>(2 * std::int64_t{ramp});
+    return (1.0L - std::cos(phase)) / 2.0L;
+}
+
+std::int32_t RampedToneSample(const GeneratorSettings& settings, std::int32_t k, std::int32_t m,
+                              std::int32_t ramp) {
+    const std::int32_t from_edge = std::min(k, m - k + 1);
+    const long double gain = RampGain(from_edge, ramp);
+    const long double value = static_cast<long double>(ToneValue(settings, k)) * gain;
+    return SampleWord(static_cast<double>(value));
+}
+
+void MakeToneBurst(const GeneratorSettings& settings, const KeyingStyle& style, std::int32_t m,
+                   SampleSink& out) {
+    const std::int32_t ramp = RampSamples(settings, style, m);
+    if (ramp == 0) {
+        WriteToneBurst(out, settings, m);
+        return;
+    }
+    FastTone tone(settings);
+    const std::int64_t fall_start = std::int64_t{m} - ramp;
+    std::array<std::int16_t, 4096> block;
+    std::size_t used = 0;
+    // A 64-bit counter, so that a burst of the largest length ends instead of wrapping.
+    for (std::int64_t k = 1; k <= m; ++k) {
+        const auto k32 = static_cast<std::int32_t>(k);
+        const bool on_ramp = k <= ramp || k > fall_start;
+        block[used++] = static_cast<std::int16_t>(on_ramp ? RampedToneSample(settings, k32, m, ramp)
+                                                          : tone.Sample(k32));
+        if (used == block.size()) {
+            out.WriteSamples(block);
+            used = 0;
+        }
+    }
+    out.WriteSamples(std::span(block.data(), used));
+}
+
+}  // namespace tolvek

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "synth/settings/generator_settings.h"
+#include "synth/tone/extended_precision.h"
+
+namespace tolvek {
+
+// The 16-bit sample that WriteSample makes of ToneValue, the same integer for every k, at
+// a fraction of the cost of the extended-precision sine.
+//
+// The phase is kept in turns as a 64-bit fraction: b / 2pi is formed once per pitch and rate
+// from ToneValue's own b (error below 2^-63 of it) and rounded to 64 bits; k times it,
+// wrapping, is the phase of sample k (error below k * 2^-65 turns). Its sine comes from a
+// table of 1024 sines and two short series in double precision, within about 3e-15. Up to
+// kLargestFastK and kLargestFastArgument the value s * Amplitude is thus within 2.5e-7 of
+// ToneValue's. Only a value within kGuardBand of a rounding boundary (n + 0.5) could round
+// to another integer than ToneValue's: such samples, and settings outside the range that
+// this bound covers, are computed by ToneValue itself.
+class FastTone {
+public:
+    // How close to a half a value may come before ToneValue decides it.
+    static constexpr double kGuardBand = 1e-6;
+    // Beyond this |x| the sample is left to ToneValue (the longest tones reach 1.6e6).
+    static constexpr long double kLargestFastArgument = 0x1p21L;
+    // Beyond this |k| the phase's rounding could reach the guard band (the longest tones
+    // reach 2.2e6).
+    static constexpr std::int32_t kLargestFastK = 1 << 25;
+    // Beyond this |Amplitude| the value's own rounding error could reach the guard band.
+    static constexpr std::int32_t kLargestFastAmplitude = 32768;
+
+    // The longest period (rate / gcd(pitch, rate) samples) that FillSteady repeats.
+    static constexpr std::size_t kLongestPeriod = 1024;
+    // Bound of the error of one fast sine, with room to spare.
+    static constexpr double kSineError = 1e-14;
+    // Beyond this drift per period, in phase units (2^-64 turns), periods are not repeated.
+    static constexpr std::int64_t kLargestDrift = std::int64_t{1} << 40;
+
+    explicit FastTone(const GeneratorSettings& settings);
+
+    // The integer that WriteSample writes for ToneValue(settings, k), with Pitch,
+    // SampleRate and Amplitude read now. Raises DivisionByZeroError for a rate of 0.
+    std::int32_t Sample(std::int32_t k);
+
+    // The integers of Sample for first_k, first_k + 1, ... into samples, with the settings
+    // read once: for callers during whose work nothing can change them. Within a call a
+    // tone of a short period is made for one period and repeated where no rounding can differ.
+    void FillSteady(std::span<std::int16_t> samples, std::int64_t first_k);
+
+    // The value that Sample rounds for k within the fast range, for error reports.
+    double FastValue(std::int32_t k);
+
+    // Samples so far that were handed to ToneValue.
+    std::int64_t fallback_count() const noexcept { return fallback_count_; }
+
+private:
+    // Forms b afresh for a new pitch or rate, as ToneValue's steps 1 and 2 do, its phase
+    // step in turns, and the range of k that the fast path takes at this amplitude.
+    void TakeStep(std::int32_t pitch, std::int32_t rate, std::int32_t amplitude);
+    std::int32_t ExactSample(std::int32_t k);
+    // The fast integer for k within the fast range, or ToneValue's near a rounding boundary.
+    std::int32_t GuardedSample(std::int32_t k, double value);
+
+    const GeneratorSettings& settings_;
+    const double* sines_;
+    std::int32_t pitch_ = 0;
+    std::int32_t rate_ = 0;
+    std::int32_t amplitude_ = 0;
+    // b / 2pi modulo 1, in units of 2^-64 turns.
+    std::uint64_t turn_step_ = 0;
+    // The largest |k| within kLargestFastK whose x = b * k stays within kLargestFastArgument;
+    // 0 before the first step, after a rate of 0 and for an amplitude beyond the fast range,
+    // so that every sample goes to ToneValue.
+    std::int32_t largest_fast_k_ = 0;
+    // The period in samples, 0 when none is repeated, and how far the phase moves over one.
+    std::size_t period_ = 0;
+    std::int64_t period_drift_ = 0;
+    std::int64_t fallback_count_ = 0;
+};
+
+namespace fast_tone_detail {
+
+// 1 / 2pi, the extended-precision number nearest to it.
+inline constexpr long double kTurnsPerRadian = 0.159154943091895335768883763372514362L;
+
+// 2pi / 2^64: one unit of the phase in radians.
+inline constexpr double kRadiansPerPhaseUnit = 0x1.921fb54442d18p-62;
+
+// Adding and subtracting it rounds a double below 2^51 to an integer, half to even.
+inline constexpr double kRoundingShift = 0x1.8p52;
+
+inline double RoundToInteger(double v) {
+    return (v + kRoundingShift) - kRoundingShift;
+}
+
+// A turn in this many sectors: small enough remainders that two terms of each series do.
+inline constexpr int kSectorBits = 10;
+inline constexpr std::size_t kSectors = std::size_t{1} << kSectorBits;
+
+// sin(2 pi j / kSectors) for j = 0 to kSectors - 1, each within half a unit in the last
+// place of the true value, made once.
+const std::array<double, kSectors>& SectorSines();
+
+// sin of a phase in units of 2^-64 turns, within about 3e-15: the phase is the start of
+// sector j plus r with |r| <= pi / kSectors, then sin = sin_j cos r + cos_j sin r. The series
+// for sin r and cos r - 1 leave out terms below 2.5e-15 and 2e-18.
+inline double SinOfPhase(const double* sines, std::uint64_t phase) {
+    constexpr int kSectorShift = 64 - kSectorBits;
+    const std::uint64_t j = (phase + (std::uint64_t{1} << (kSectorShift - 1))) >> kSectorShift;
+    // Modular, so the last sector's phases come out as small negative remainders.
+    const auto rest = static_cast<std::int64_t>(phase - (j << kSectorShift));
+    const double r = static_cast<double>(rest) * kRadiansPerPhaseUnit;
+    const double sin_j = sines[j];
+    const double cos_j = sines[(j + kSectors / 4) % kSectors];
+    const double z = r * r;
+    const double sin_r = r + r * (z * (-1.0 / 6.0));
+    const double cos_r_less_one = z * (-0.5 + z * (1.0 / 24.0));
+    return sin_j + (cos_j * sin_r + sin_j * cos_r_less_one);
+}
+
+}  // namespace fast_tone_detail
+
+// Inlined into the sample loops: a call per sample costs more than the sine.
+[[gnu::always_inline]] inline double FastTone::FastValue(std::int32_t k) {
+    const std::uint64_t phase = static_cast<std::uint64_t>(std::int64_t{k}) * turn_step_;
+    return fast_tone_detail::SinOfPhase(sines_, phase) * static_cast<double>(settings_.Amplitude);
+}
+
+[[gnu::always_inline]] inline std::int32_t FastTone::Sample(std::int32_t k) {
+    const std::int32_t pitch = settings_.Pitch;
+    const std::int32_t rate = settings_.SampleRate;
+    const std::int32_t amplitude = settings_.Amplitude;
+    if (pitch != pitch_ || rate != rate_ || amplitude != amplitude_) {
+        TakeStep(pitch, rate, amplitude);
+    }
+    // -largest_fast_k_ <= k <= largest_fast_k_ in one unsigned comparison.
+    const auto largest = static_cast<std::uint32_t>(largest_fast_k_);
+    if (static_cast<std::uint32_t>(k) + largest > 2 * largest) {
+        return ExactSample(k);
+    }
+    return GuardedSample(k, FastValue(k));
+}
+
+[[gnu::always_inline]] inline std::int32_t FastTone::GuardedSample(std::int32_t k, double value) {
+    const double nearest = fast_tone_detail::RoundToInteger(value);
+    if (std::fabs(value - nearest) > 0.5 - kGuardBand) {
+        return ExactSample(k);
+    }
+    return static_cast<std::int32_t>(nearest);
+}
+
+}  // namespace tolvek
