@@ -38,13 +38,6 @@ struct KeyingStyle {
     TextEncoding encoding = TextEncoding::kUtf8;
 
     friend bool operator==(const KeyingStyle&, const KeyingStyle&) = default;
-
-    // True when the timing and the tones are the window's: the keyer's own fast path.
-    // The charset and encoding only decide which patterns reach the keyer.
-    bool HasWindowTiming() const noexcept {
-        return words_per_minute == 0 && spacing == Spacing::kWindow && farnsworth_wpm == 0 &&
-               ramp_ms == 0;
-    }
 };
 
 }  // namespace tolvek

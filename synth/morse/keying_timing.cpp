@@ -50,6 +50,8 @@ KeyingGaps GapsOf(const GeneratorSettings& settings, const KeyingStyle& style) {
     if (style.spacing == Spacing::kStandard || style.farnsworth_wpm > 0) {
         return {.unit = n, .letter_rest = 2 * n, .word_after_letter = 4 * n, .word_alone = 7 * n};
     }
+    // The window's: 3 units more after a letter's last element, 7 for a word whatever came
+    // before it.
     return {.unit = n, .letter_rest = 3 * n, .word_after_letter = 7 * n, .word_alone = 7 * n};
 }
 

@@ -7,45 +7,28 @@
 #include "synth/morse/morse_table.h"
 #include "synth/morse/tone_burst.h"
 #include "synth/settings/errors.h"
-#include "synth/tone/tone.h"
 
 namespace tolvek {
 
 void MorseKeyer::EmitDit() {
-    if (window_timing_) {
-        Emit(1, 1);
-    } else {
-        EmitStyledElement(1);
-    }
+    EmitElement(1);
 }
 
 void MorseKeyer::EmitDah() {
-    if (window_timing_) {
-        Emit(3, 1);
-    } else {
-        EmitStyledElement(3);
-    }
+    EmitElement(3);
 }
 
 void MorseKeyer::EmitLetterGap() {
-    if (window_timing_) {
-        Emit(0, 3);
-    } else {
-        TakeSampleRate();
-        EmitStyledSilence(GapsOf(settings_, style_).letter_rest);
-        after_letter_ = true;
-    }
+    TakeSampleRate();
+    EmitSilence(GapsOf(settings_, style_).letter_rest);
+    after_letter_ = true;
 }
 
 void MorseKeyer::EmitWordGap() {
-    if (window_timing_) {
-        Emit(0, 7);
-    } else {
-        TakeSampleRate();
-        const KeyingGaps gaps = GapsOf(settings_, style_);
-        EmitStyledSilence(after_letter_ ? gaps.word_after_letter : gaps.word_alone);
-        after_letter_ = false;
-    }
+    TakeSampleRate();
+    const KeyingGaps gaps = GapsOf(settings_, style_);
+    EmitSilence(after_letter_ ? gaps.word_after_letter : gaps.word_alone);
+    after_letter_ = false;
 }
 
 void MorseKeyer::KeyElements(std::uint8_t p) {
@@ -89,23 +72,6 @@ void MorseKeyer::TakeSampleRate() {
     keyed_sample_rate_ = settings_.SampleRate;
 }
 
-std::int32_t MorseKeyer::TakeUnitLength(std::int32_t units) {
-    TakeSampleRate();
-    // A negative unit (only a negative rate gives one) writes nothing.
-    const std::int32_t n = std::max(UnitLength(settings_), 0);
-    if (sample_count_ + std::int64_t{units} * n > sample_limit_) {
-        throw WaveTooLargeError();
-    }
-    return n;
-}
-
-void MorseKeyer::Emit(std::int32_t tone_units, std::int32_t silence_units) {
-    const std::int32_t n = TakeUnitLength(tone_units + silence_units);
-    WriteBurst(tone_units * n);
-    WriteSilence(sink_, silence_units * n);
-    sample_count_ += std::int64_t{tone_units + silence_units} * n;
-}
-
 void MorseKeyer::WriteBurst(std::int32_t m) {
     const BurstKey key{.length = m,
                        .pitch = settings_.Pitch,
@@ -121,7 +87,7 @@ void MorseKeyer::CheckRoomFor(std::int64_t samples) const {
     }
 }
 
-void MorseKeyer::EmitStyledElement(std::int32_t tone_units) {
+void MorseKeyer::EmitElement(std::int32_t tone_units) {
     TakeSampleRate();
     const std::int64_t n = GapsOf(settings_, style_).unit;
     const std::int64_t tone = tone_units * n;
@@ -135,7 +101,7 @@ void MorseKeyer::EmitStyledElement(std::int32_t tone_units) {
     after_letter_ = false;
 }
 
-void MorseKeyer::EmitStyledSilence(std::int64_t samples) {
+void MorseKeyer::EmitSilence(std::int64_t samples) {
     CheckRoomFor(samples);
     sink_.WriteSilence(samples);
     sample_count_ += samples;

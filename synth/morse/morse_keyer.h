@@ -16,7 +16,8 @@ namespace tolvek {
 // characters holds from the next element on.
 //
 // The style's timing (words per minute, spacing, Farnsworth, ramp) applies to every
-// operation; the default style is the window's keying, on the window's own path.
+// operation; the default style is the window's keying. Every style keys through the same
+// emits: a tone and a unit of silence per element, then the style's gaps (GapsOf).
 //
 // Before an operation would take the count past sample_limit (by default what a WAV
 // header can hold), it raises WaveTooLargeError and writes nothing.
@@ -30,7 +31,6 @@ public:
         : sink_(sink),
           settings_(settings),
           style_(style),
-          window_timing_(style.HasWindowTiming()),
           sample_limit_(sample_limit),
           keyed_sample_rate_(settings.SampleRate) {}
 
@@ -62,11 +62,9 @@ private:
     void KeyElements(std::uint8_t p);
     // Raises NegativeRateError for a negative rate; otherwise notes the rate as keyed.
     void TakeSampleRate();
-    // The unit length of this moment, after checking that units of it still fit.
-    std::int32_t TakeUnitLength(std::int32_t units);
-    void Emit(std::int32_t tone_units, std::int32_t silence_units);
-    void EmitStyledElement(std::int32_t tone_units);
-    void EmitStyledSilence(std::int64_t samples);
+    // A tone of tone_units units and the unit of silence after it.
+    void EmitElement(std::int32_t tone_units);
+    void EmitSilence(std::int64_t samples);
     // A tone element of m samples in the style, from the bursts kept for these settings.
     void WriteBurst(std::int32_t m);
     void CheckRoomFor(std::int64_t samples) const;
@@ -74,7 +72,6 @@ private:
     SampleSink& sink_;
     const GeneratorSettings& settings_;
     const KeyingStyle style_;
-    const bool window_timing_;
     std::int64_t sample_limit_;
     std::int64_t sample_count_ = 0;
     BurstCache bursts_;
