@@ -28,12 +28,15 @@ constexpr int kExitJobFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitSignalBase = 128;
 
+// The window's defaults, from the settings record itself.
+const GeneratorSettings kDefaults;
+
 struct Options {
-    std::int32_t tempo = tolvek::kDefaultTempo;
-    std::int32_t pitch = tolvek::kDefaultPitch;
+    std::int32_t tempo = kDefaults.Tempo;
+    std::int32_t pitch = kDefaults.Pitch;
     std::int32_t volume = 80;
-    std::string rate = std::to_string(tolvek::kDefaultSampleRate);
-    std::int32_t seconds = tolvek::kDefaultSineSeconds;
+    std::string rate = std::to_string(kDefaults.SampleRate);
+    std::int32_t seconds = kDefaults.SineSeconds;
     std::string output;
     std::string text;
     std::vector<std::string> inputs;

@@ -103,11 +103,7 @@ void TForm1::ShowError(const std::exception& failure) {
 }
 
 void TForm1::FormCreate() {
-    settings_.Tempo = tolvek::kDefaultTempo;
-    settings_.SampleRate = tolvek::kDefaultSampleRate;
-    settings_.Pitch = tolvek::kDefaultPitch;
-    settings_.Amplitude = tolvek::kDefaultAmplitude;
-    settings_.SineSeconds = tolvek::kDefaultSineSeconds;
+    settings_ = tolvek::GeneratorSettings{};
 }
 
 void TForm1::TrackBar1Change() {

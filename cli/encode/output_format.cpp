@@ -72,13 +72,11 @@ std::optional<OutputFormat> FormatFromName(std::string_view name) {
 }
 
 std::optional<OutputFormat> FormatFromPath(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) {
+    const std::size_t dot = ExtensionStart(path);
+    if (dot == path.size()) {
         return OutputFormat::Wav;
     }
-    return FormatFromName(name.substr(dot + 1));
+    return FormatFromName(path.substr(dot + 1));
 }
 
 bool TakesSampleRate(OutputFormat format, std::int32_t rate) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"
 #include "wave/io_error.h"
 
@@ -22,11 +23,7 @@ int DigitsOf(int n) {
 }  // namespace
 
 std::string PartPath(const std::string& path, int number, int width) {
-    const std::size_t name_start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
-    std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < name_start) {
-        dot = path.size();
-    }
+    const std::size_t dot = ExtensionStart(path);
     char digits[16];
     std::snprintf(digits, sizeof digits, "-%0*d", width, number);
     return path.substr(0, dot) + digits + path.substr(dot);
@@ -35,8 +32,7 @@ std::string PartPath(const std::string& path, int number, int width) {
 PartedOutput::PartedOutput(std::string path, OutputMaker make)
     : path_(std::move(path)), make_(std::move(make)) {}
 
-SampleSink& PartedOutput::Begin(std::int32_t sample_rate,
-                                std::optional<std::int64_t> /*length*/) {
+SampleSink& PartedOutput::Begin(std::int32_t sample_rate, std::optional<std::int64_t> /*length*/) {
     sample_rate_ = sample_rate;
     BeginPart();
     return *this;

@@ -20,8 +20,8 @@ namespace {
 // what it holds. After a FileFinishingError (such as the size limit) the file is finished
 // too before the error goes on, so that it stays valid.
 template <typename KeyAll>
-void RenderMorseFile(JobOutput& output, const GeneratorSettings& settings,
-                     const KeyingStyle& style, KeyAll key_all) {
+void RenderMorseFile(JobOutput& output, const GeneratorSettings& settings, const KeyingStyle& style,
+                     KeyAll key_all) {
     CheckMorseSettings(settings);
     SampleSink& sink = output.Begin(settings.SampleRate, std::nullopt);
     MorseKeyer keyer(sink, settings, style, output.SampleLimit());

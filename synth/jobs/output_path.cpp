@@ -9,11 +9,18 @@
 
 namespace tolvek {
 
+std::size_t ExtensionStart(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        return path.size();
+    }
+    return dot;
+}
+
 std::string TextOutputPath(const std::string& text_path) {
-    const std::size_t name_start =
-        text_path.rfind('/') == std::string::npos ? 0 : text_path.rfind('/') + 1;
-    const std::size_t dot = text_path.rfind('.');
-    if (dot == std::string::npos || dot < name_start) {
+    const std::size_t dot = ExtensionStart(text_path);
+    if (dot == text_path.size()) {
         return text_path + ".wav";
     }
     return text_path.substr(0, dot + 1) + "wav";

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tolvek {
+
+// Where the extension of the path's final component begins: the position of that component's
+// last ".", or the path's size when it has none.
+std::size_t ExtensionStart(std::string_view path);
 
 // The WAV path beside a text file: the extension of the final path component replaced by
 // "wav", or ".wav" appended when that component has no ".".

@@ -19,7 +19,8 @@ long double RampGain(std::int32_t j, std::int32_t ramp);
 
 // Sample k (1 to m) of a burst of m samples with ramp samples at either edge: ToneValue times
 // the gain, multiplied in extended precision, rounded to a double and then half to even to
-// the integer that WriteSample writes. Inside the ramps it is FastTone's sample.
+// the integer that WriteSample writes. The ramps are made of these exact products; between
+// them a burst takes FastTone's sample.
 std::int32_t RampedToneSample(const GeneratorSettings& settings, std::int32_t k, std::int32_t m,
                               std::int32_t ramp);
 
