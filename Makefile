@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 # Warnings fail the build in CI.
 WERROR     ?= $(if $(CI),ON,OFF)
 FUZZ_TIME  ?= 600
-FUZZ_TARGETS = sample_rate_text text_job text_decoder
+FUZZ_TARGETS = sample_rate_text text_job text_decoder text_parts
 DEMO_TEXT  ?= CQ CQ DE TOLVEK
 DEMO_FILE  ?= $(BUILD)/demo.wav
 

@@ -45,7 +45,6 @@ void PartedOutput::Finish(std::int64_t /*sample_count*/, std::int32_t sample_rat
 
 void PartedOutput::NextPart() {
     FinishPart(sample_rate_);
-    BeginPart();
 }
 
 void PartedOutput::BeginPart() {
@@ -60,10 +59,16 @@ void PartedOutput::FinishPart(std::int32_t sample_rate) {
         sink_ = nullptr;
         const std::unique_ptr<JobOutput> part = std::move(part_);
         part->Finish(part_samples_, sample_rate);
+        part_samples_ = 0;
     }
 }
 
-void PartedOutput::Take(std::int64_t count) const {
+void PartedOutput::Take(std::int64_t count) {
+    // The next file is made at its first sample, so that a text that ends in silent bytes
+    // after a break leaves no empty file.
+    if (!part_) {
+        BeginPart();
+    }
     if (part_samples_ + count > part_->SampleLimit()) {
         throw WaveTooLargeError();
     }
@@ -71,6 +76,9 @@ void PartedOutput::Take(std::int64_t count) const {
 
 void PartedOutput::WriteSamples(std::span<const std::int16_t> samples) {
     const auto count = static_cast<std::int64_t>(samples.size());
+    if (count == 0) {
+        return;
+    }
     Take(count);
     sink_->WriteSamples(samples);
     part_samples_ += count;

@@ -19,9 +19,9 @@ using OutputMaker = std::function<std::unique_ptr<JobOutput>(const std::string& 
 std::string PartPath(const std::string& path, int number, int width);
 
 // One Morse job's output spread over numbered files NAME-01.EXT, NAME-02.EXT, ...: the
-// keyer writes into one sink, and NextPart finishes the current file for what it holds and
-// begins the next, so that no sample is lost or doubled at a seam. Each file keeps its own
-// count and size limit. Finish ends the last file and, when there are 100 files or more,
+// keyer writes into one sink, and NextPart finishes the current file for what it holds; the
+// next begins with the next sample, so that no sample is lost or doubled at a seam. Each file keeps
+// its own count and size limit. Finish ends the last file and, when there are 100 files or more,
 // gives every number the width of the largest.
 class PartedOutput final : public JobOutput, private SampleSink {
 public:
@@ -42,7 +42,7 @@ private:
 
     void BeginPart();
     void FinishPart(std::int32_t sample_rate);
-    void Take(std::int64_t count) const;
+    void Take(std::int64_t count);
     void WidenNumbers() const;
 
     std::string path_;

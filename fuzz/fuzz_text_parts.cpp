@@ -1,0 +1,146 @@
+// Arbitrary bytes keyed through the decoding, the keying styles and the part breaks into
+// memory, no file touched, so that a minute tries many inputs. The first bytes choose the
+// style, the chapter mark's length and the part length; the rest is the text, the mark its
+// first bytes. The parts, one after another, must be the samples of the single output; none
+// may be empty; the first begins with the text, each other at a line that opens with the
+// mark or after a word gap.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/parts/part_breaks.h"
+#include "cli/parts/parted_output.h"
+#include "synth/jobs/job_events.h"
+#include "synth/jobs/job_output.h"
+#include "synth/jobs/jobs.h"
+#include "synth/morse/keying_style.h"
+#include "synth/settings/generator_settings.h"
+#include "wave/sample_sink.h"
+
+namespace {
+
+using Samples = std::vector<std::int16_t>;
+
+constexpr std::size_t kSettingsBytes = 3;
+// Fewer characters than 100, so that the part numbers keep their two digits.
+constexpr std::size_t kMaxText = 98;
+
+// An output that keeps its samples in memory and notes that it was finished.
+class MemoryOutput final : public tolvek::JobOutput, private tolvek::SampleSink {
+public:
+    explicit MemoryOutput(Samples& samples) : samples_(samples) {}
+
+    tolvek::SampleSink& Begin(std::int32_t, std::optional<std::int64_t>) override { return *this; }
+    void Finish(std::int64_t sample_count, std::int32_t) override {
+        if (sample_count != static_cast<std::int64_t>(samples_.size())) {
+            std::fprintf(stderr, "an output was finished for %lld samples but holds %zu\n",
+                         static_cast<long long>(sample_count), samples_.size());
+            std::abort();
+        }
+    }
+    std::int64_t SampleLimit() const override { return tolvek::kMaxSampleCount; }
+
+private:
+    void WriteSamples(std::span<const std::int16_t> samples) override {
+        samples_.insert(samples_.end(), samples.begin(), samples.end());
+    }
+    void WriteSilence(std::int64_t count) override {
+        if (count > 0) {
+            samples_.insert(samples_.end(), static_cast<std::size_t>(count), 0);
+        }
+    }
+
+    Samples& samples_;
+};
+
+tolvek::KeyingStyle StyleFrom(std::uint8_t choice) {
+    tolvek::KeyingStyle style;
+    style.words_per_minute = (choice & 0x01) != 0 ? 12 + (choice >> 4) : 0;
+    style.spacing = (choice & 0x02) != 0 ? tolvek::Spacing::kStandard : tolvek::Spacing::kWindow;
+    style.farnsworth_wpm = (choice & 0x04) != 0 ? 2 + (choice >> 5) : 0;
+    style.ramp_ms = (choice & 0x08) != 0 ? 20 : 0;
+    style.charset = (choice & 0x10) != 0 ? tolvek::Charset::kExtended : tolvek::Charset::kWindow;
+    style.encoding =
+        (choice & 0x20) != 0 ? tolvek::TextEncoding::kLatin1 : tolvek::TextEncoding::kUtf8;
+    return style;
+}
+
+void Check(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "%s\n", what);
+        std::abort();
+    }
+}
+
+// Counts the characters keyed so far.
+class PartWatch final : public tolvek::JobEvents {
+public:
+    std::size_t character = 0;
+    void BeforeCharacter(std::span<const std::uint8_t>) override { ++character; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < kSettingsBytes || size > kSettingsBytes + kMaxText) {
+        return -1;
+    }
+    const tolvek::KeyingStyle style = StyleFrom(data[0]);
+    const std::string_view text(reinterpret_cast<const char*>(data) + kSettingsBytes,
+                                size - kSettingsBytes);
+    const std::string mark(text.substr(0, std::min<std::size_t>(data[1] % 4, text.size())));
+    // Parts of 0 to 255 units of 6 samples: a few letters each.
+    const std::int64_t part_length = std::int64_t{data[2]} * 6;
+    // A low rate keeps a run short: a unit of 6 samples at 20 words per minute.
+    tolvek::GeneratorSettings settings;
+    settings.SampleRate = 100;
+
+    Samples whole;
+    MemoryOutput single(whole);
+    tolvek::JobEvents no_events;
+    tolvek::RenderString(settings, text, single, no_events, style);
+
+    // Room for every part beforehand: each output keeps a reference to its samples.
+    std::vector<Samples> parts;
+    parts.reserve(kMaxText + 1);
+    std::vector<std::size_t> starts;
+    PartWatch watch;
+    tolvek::cli::PartedOutput parted("text.wav", [&](const std::string&) {
+        parts.emplace_back();
+        starts.push_back(watch.character);
+        return std::make_unique<MemoryOutput>(parts.back());
+    });
+    tolvek::cli::PartBreaks breaks(watch, parted, mark, part_length);
+    tolvek::RenderString(settings, text, parted, breaks, style);
+
+    Samples joined;
+    for (const Samples& part : parts) {
+        Check(!part.empty() || parts.size() == 1, "a part holds no sample");
+        joined.insert(joined.end(), part.begin(), part.end());
+    }
+    Check(joined == whole, "the parts are not the single output cut apart");
+    Check(!starts.empty() && starts.front() == 0, "the first part does not begin the text");
+    // A part's file is made at its first sample, while the character that gives it is keyed
+    // (starts counts that character too): the break lies after the first character of its
+    // predecessor, at or before its own.
+    for (std::size_t k = 1; k < starts.size(); ++k) {
+        bool broken = false;
+        for (std::size_t at = std::max<std::size_t>(starts[k - 1], 1);
+             at <= starts[k] && at <= text.size(); ++at) {
+            const char before = text[at - 1];
+            broken = broken ||
+                     (!mark.empty() && before == '\n' && text.substr(at).starts_with(mark)) ||
+                     (part_length > 0 && (before == ' ' || before == '\r'));
+        }
+        Check(broken, "a part begins neither at a chapter mark nor after a word gap");
+    }
+    return 0;
+}
