@@ -60,8 +60,8 @@ void KeyText(const std::string& text_path, const std::string& output_path,
         CheckNotSameFile(text_path, path);
         return RecordedFile(path, choice, record);
     });
-    PartBreaks breaks(events, output, parts.chapter_mark,
-                      std::int64_t{parts.split_minutes} * kSecondsPerMinute * settings.SampleRate);
+    const std::int64_t minute = kSecondsPerMinute * settings.SampleRate;
+    PartBreaks breaks(events, output, parts.chapter_mark, parts.split_minutes * minute, minute);
     RenderTextFile(settings, text_path, output, breaks, style);
 }
 

@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         starts.push_back(watch.character);
         return std::make_unique<MemoryOutput>(parts.back());
     });
-    tolvek::cli::PartBreaks breaks(watch, parted, mark, part_length);
+    tolvek::cli::PartBreaks breaks(watch, parted, mark, part_length, grace);
     tolvek::RenderString(settings, text, parted, breaks, style);
 
     Samples joined;

@@ -5,8 +5,12 @@
 namespace tolvek::cli {
 
 PartBreaks::PartBreaks(JobEvents& events, PartedOutput& output, std::string chapter_mark,
-                       std::int64_t part_length)
-    : events_(events), output_(output), mark_(std::move(chapter_mark)), part_length_(part_length) {}
+                       std::int64_t part_length, std::int64_t grace)
+    : events_(events),
+      output_(output),
+      mark_(std::move(chapter_mark)),
+      part_length_(part_length),
+      grace_(grace) {}
 
 std::size_t PartBreaks::LookAhead() const {
     return std::max(mark_.size(), events_.LookAhead());
@@ -22,7 +26,9 @@ void PartBreaks::BeforeCharacter(std::span<const std::uint8_t> text) {
     const std::int64_t samples_in_part = output_.PartSamples();
     const bool after_word_gap = !first_ && (previous_ == ' ' || previous_ == '\r');
     const bool long_enough = part_length_ > 0 && samples_in_part >= part_length_;
-    if (samples_in_part > 0 && (AtChapterMark(text) || (after_word_gap && long_enough))) {
+    const bool overdue = part_length_ > 0 && samples_in_part >= part_length_ + grace_;
+    if (samples_in_part > 0 &&
+        (AtChapterMark(text) || (after_word_gap && long_enough) || overdue)) {
         output_.NextPart();
     }
     if (!text.empty()) {
@@ -30,6 +36,14 @@ void PartBreaks::BeforeCharacter(std::span<const std::uint8_t> text) {
     }
     first_ = false;
     events_.BeforeCharacter(text);
+}
+
+void PartBreaks::BeforeElement(std::int64_t samples) {
+    if (part_length_ > 0 && output_.PartSamples() >= part_length_ + 2 * grace_) {
+        output_.NextPart();
+    }
+    output_.CheckRoomFor(samples);
+    events_.BeforeElement(samples);
 }
 
 }  // namespace tolvek::cli

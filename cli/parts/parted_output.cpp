@@ -63,6 +63,12 @@ void PartedOutput::FinishPart(std::int32_t sample_rate) {
     }
 }
 
+void PartedOutput::CheckRoomFor(std::int64_t samples) const {
+    if (part_ && part_samples_ + samples > part_->SampleLimit()) {
+        throw WaveTooLargeError();
+    }
+}
+
 void PartedOutput::Take(std::int64_t count) {
     // The next file is made at its first sample, so that a text that ends in silent bytes
     // after a break leaves no empty file.

@@ -33,6 +33,10 @@ public:
 
     void NextPart();
 
+    // Raises WaveTooLargeError, before anything of them is written, for samples that would
+    // take the current file past its size limit.
+    void CheckRoomFor(std::int64_t samples) const;
+
     // Samples in the current file.
     std::int64_t PartSamples() const noexcept { return part_samples_; }
 

@@ -34,6 +34,10 @@ public:
     // Before a character of a string or text is keyed, after Pump and Progress: the text from
     // that character on, at least LookAhead() bytes of it where the text has them.
     virtual void BeforeCharacter(std::span<const std::uint8_t> /*text*/) {}
+
+    // Before the keyer writes an element (its tone and the unit after it) or a gap, with its
+    // samples, once the output's room for them is checked.
+    virtual void BeforeElement(std::int64_t /*samples*/) {}
 };
 
 // Receives the text job's progress in percent, before each character is keyed.

@@ -20,11 +20,12 @@ namespace {
 // what it holds. After a FileFinishingError (such as the size limit) the file is finished
 // too before the error goes on, so that it stays valid.
 template <typename KeyAll>
-void RenderMorseFile(JobOutput& output, const GeneratorSettings& settings, const KeyingStyle& style,
-                     KeyAll key_all) {
+void RenderMorseFile(JobOutput& output, JobEvents& events, const GeneratorSettings& settings,
+                     const KeyingStyle& style, KeyAll key_all) {
     CheckMorseSettings(settings);
     SampleSink& sink = output.Begin(settings.SampleRate, std::nullopt);
     MorseKeyer keyer(sink, settings, style, output.SampleLimit());
+    keyer.BeforeEachWrite([&events](std::int64_t samples) { events.BeforeElement(samples); });
     // The header takes the rate of the job's end, unless that is negative: then the rate
     // the samples were keyed at.
     const auto finish = [&] {
@@ -51,7 +52,7 @@ std::span<const std::uint8_t> BytesOf(std::string_view text) {
 
 void RenderString(const GeneratorSettings& settings, std::string_view text, JobOutput& output,
                   JobEvents& events, const KeyingStyle& style) {
-    RenderMorseFile(output, settings, style, [&](MorseKeyer& keyer) {
+    RenderMorseFile(output, events, settings, style, [&](MorseKeyer& keyer) {
         TextDecoder decoder(style);
         const std::span<const std::uint8_t> bytes = BytesOf(text);
         for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -65,7 +66,7 @@ void RenderString(const GeneratorSettings& settings, std::string_view text, JobO
 
 void RenderTextFile(const GeneratorSettings& settings, const std::string& text_path,
                     JobOutput& output, JobEvents& events, const KeyingStyle& style) {
-    RenderMorseFile(output, settings, style, [&](MorseKeyer& keyer) {
+    RenderMorseFile(output, events, settings, style, [&](MorseKeyer& keyer) {
         TextReader text;
         text.Open(text_path);
         std::int64_t total = 0;

@@ -95,6 +95,9 @@ void MorseKeyer::EmitElement(std::int32_t tone_units) {
     if (tone > std::numeric_limits<std::int32_t>::max()) {
         throw WaveTooLargeError();
     }
+    if (before_write_) {
+        before_write_(tone + n);
+    }
     WriteBurst(static_cast<std::int32_t>(tone));
     sink_.WriteSilence(n);
     sample_count_ += tone + n;
@@ -103,6 +106,9 @@ void MorseKeyer::EmitElement(std::int32_t tone_units) {
 
 void MorseKeyer::EmitSilence(std::int64_t samples) {
     CheckRoomFor(samples);
+    if (samples > 0 && before_write_) {
+        before_write_(samples);
+    }
     sink_.WriteSilence(samples);
     sample_count_ += samples;
 }

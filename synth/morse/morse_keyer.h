@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "synth/morse/burst_cache.h"
@@ -54,6 +55,12 @@ public:
     // negative rate raises NegativeRateError and writes nothing.
     std::int32_t KeyedSampleRate() const noexcept { return keyed_sample_rate_; }
 
+    // Called before each element and each gap is written, with its samples, once the room
+    // for them is checked: a caller may end the job there by raising, or begin a new file.
+    void BeforeEachWrite(std::function<void(std::int64_t)> hook) {
+        before_write_ = std::move(hook);
+    }
+
     // Bursts of up to this many bytes are kept and copied from then on; 0 makes every burst
     // afresh, as the reference that the kept ones are measured against.
     void KeepBurstsUpTo(std::size_t bytes) { bursts_ = BurstCache(bytes); }
@@ -75,6 +82,7 @@ private:
     std::int64_t sample_limit_;
     std::int64_t sample_count_ = 0;
     BurstCache bursts_;
+    std::function<void(std::int64_t)> before_write_;
     // Whether the last thing keyed was a letter gap: a word gap after it only completes it.
     bool after_letter_ = false;
     std::int32_t keyed_sample_rate_;
