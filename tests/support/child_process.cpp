@@ -68,11 +68,11 @@ std::vector<std::string> ChildEnvironment(const Command& command) {
             env[text.substr(0, equals)] = text.substr(equals + 1);
         }
     }
-    for (const auto& [name, value] : command.environment) {
-        env[name] = value;
-    }
     for (const std::string& name : command.unset) {
         env.erase(name);
+    }
+    for (const auto& [name, value] : command.environment) {
+        env[name] = value;
     }
     std::vector<std::string> entries;
     for (const auto& [name, value] : env) {
@@ -98,8 +98,8 @@ public:
     SpawnActions& operator=(const SpawnActions&) = delete;
     ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
 
-    void Open(int fd, const char* path) {
-        posix_spawn_file_actions_addopen(&actions_, fd, path, O_RDONLY, 0);
+    void Open(int fd, const char* path, int flags) {
+        posix_spawn_file_actions_addopen(&actions_, fd, path, flags, 0);
     }
     // A descriptor dup'ed onto itself loses its close-on-exec flag.
     void Dup(int fd, int to) { posix_spawn_file_actions_adddup2(&actions_, fd, to); }
@@ -171,6 +171,7 @@ void ChildProcess::Start(const Command* command, const std::function<int()>* bod
     std::vector<char*> argv = Pointers(args);
     std::vector<char*> envp = Pointers(env);
     const char* const stdin_path = command != nullptr ? command->stdin_path.c_str() : "/dev/null";
+    const bool capture = command == nullptr || command->capture;
     if (command != nullptr && args.empty()) {
         throw std::invalid_argument("a command needs a program");
     }
@@ -179,9 +180,14 @@ void ChildProcess::Start(const Command* command, const std::function<int()>* bod
     if (body == nullptr && !command->in_child) {
         // posix_spawn copies none of this process's memory, so the child's peak RSS is its own.
         SpawnActions actions;
-        actions.Open(STDIN_FILENO, stdin_path);
-        actions.Dup(out.write_end, STDOUT_FILENO);
-        actions.Dup(err.write_end, STDERR_FILENO);
+        actions.Open(STDIN_FILENO, stdin_path, O_RDONLY);
+        if (capture) {
+            actions.Dup(out.write_end, STDOUT_FILENO);
+            actions.Dup(err.write_end, STDERR_FILENO);
+        } else {
+            actions.Open(STDOUT_FILENO, "/dev/null", O_WRONLY);
+            actions.Open(STDERR_FILENO, "/dev/null", O_WRONLY);
+        }
         if (command->keep_fd >= 0) {
             actions.Dup(command->keep_fd, command->keep_fd);
         }
@@ -202,11 +208,14 @@ void ChildProcess::Start(const Command* command, const std::function<int()>* bod
     }
     if (pid_ == 0) {
         const int in = ::open(stdin_path, O_RDONLY);
-        if (in < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(out.write_end, STDOUT_FILENO) < 0 ||
-            ::dup2(err.write_end, STDERR_FILENO) < 0) {
+        const int null = capture ? -1 : ::open("/dev/null", O_WRONLY);
+        const int out_fd = capture ? out.write_end : null;
+        const int err_fd = capture ? err.write_end : null;
+        if (in < 0 || out_fd < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
+            ::dup2(out_fd, STDOUT_FILENO) < 0 || ::dup2(err_fd, STDERR_FILENO) < 0) {
             ::_exit(125);
         }
-        for (const int fd : {in, out.read_end, out.write_end, err.read_end, err.write_end}) {
+        for (const int fd : {in, null, out.read_end, out.write_end, err.read_end, err.write_end}) {
             CloseAbove2(fd);
         }
         if (body != nullptr) {
@@ -230,8 +239,10 @@ void ChildProcess::Start(const Command* command, const std::function<int()>* bod
     }
     out.CloseWrite();
     err.CloseWrite();
-    out_ = std::make_unique<Output>(out.TakeRead());
-    err_ = std::make_unique<Output>(err.TakeRead());
+    if (capture) {
+        out_ = std::make_unique<Output>(out.TakeRead());
+        err_ = std::make_unique<Output>(err.TakeRead());
+    }
 }
 
 ChildProcess::~ChildProcess() {
@@ -285,8 +296,10 @@ bool ChildProcess::Reap(bool block) {
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.peak_rss_kib = usage.ru_maxrss;
-    result.out = out_->Take();
-    result.err = err_->Take();
+    if (out_ && err_) {
+        result.out = out_->Take();
+        result.err = err_->Take();
+    }
     result_ = std::move(result);
     return true;
 }

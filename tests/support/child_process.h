@@ -15,7 +15,7 @@ namespace tolvek::test {
 // A program to run in a child process and what it is given.
 struct Command {
     std::vector<std::string> args{};  // args[0] is the program, looked up on PATH without a '/'
-    // Set on top of this process's environment; names in unset are taken out of it.
+    // This process's environment without the names in unset, environment set on top of it.
     std::map<std::string, std::string> environment{};
     std::vector<std::string> unset{};
     std::string stdin_path = "/dev/null";
@@ -23,13 +23,16 @@ struct Command {
     // Runs in the child just before the program starts, for limits that bind the child alone.
     std::function<void()> in_child{};
     int keep_fd = -1;  // a descriptor the program inherits
+    // false: standard output and error go to /dev/null, for a server whose own children
+    // could hold a pipe open after it has gone.
+    bool capture = true;
 };
 
 // How a child process ended and what it wrote.
 struct ProcessResult {
     int exit_code = -1;  // -1 when the process did not exit normally
     int signal = 0;      // the signal that ended it, or 0
-    std::string out;
+    std::string out;     // empty unless captured
     std::string err;
     long peak_rss_kib = 0;  // from the rusage of the finished child
 };
