@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "memory_sink.h"
 #include "synth/jobs/jobs.h"
 #include "synth/morse/burst_cache.h"

@@ -8,10 +8,11 @@
 #include <regex>
 
 #include "child_process.h"
+#include "file_bytes.h"
 #include "synth/jobs/jobs.h"
 #include "synth/tone/tone.h"
 #include "temp_dir.h"
-#include "wave_bytes.h"
+#include "wave_header.h"
 
 namespace tolvek {
 namespace {
@@ -22,7 +23,7 @@ class CliTest : public ::testing::Test {
 protected:
     test::ProcessResult Cli(std::vector<std::string> args) {
         args.insert(args.begin(), TOLVEK_CLI_PATH);
-        return test::RunProcess(args, dir_.path().string());
+        return test::RunProcess({.args = args});
     }
 
     test::TempDir dir_;

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "file_bytes.h"
 #include "sound_file.h"
 #include "synth/jobs/jobs.h"
 #include "temp_dir.h"
-#include "wave_bytes.h"
+#include "unit_timeline.h"
+#include "wave_header.h"
 
 namespace tolvek {
 namespace {

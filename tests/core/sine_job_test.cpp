@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "file_bytes.h"
 #include "sound_file.h"
 #include "synth/jobs/jobs.h"
 #include "synth/settings/errors.h"
 #include "synth/tone/tone.h"
 #include "temp_dir.h"
-#include "wave_bytes.h"
+#include "wave_header.h"
 
 namespace tolvek {
 namespace {

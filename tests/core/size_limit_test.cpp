@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
 #include "sound_file.h"
 #include "synth/jobs/job_checks.h"
 #include "synth/jobs/jobs.h"
 #include "synth/settings/errors.h"
 #include "temp_dir.h"
-#include "wave_bytes.h"
+#include "wave_header.h"
 
 namespace tolvek {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "child_process.h"
+#include "file_bytes.h"
 #include "temp_dir.h"
 
 namespace tolvek {
@@ -30,8 +31,7 @@ TEST(StreamingMemory, PeakMemoryOfATextJobDoesNotGrowWithTheText) {
         test::WriteFileBytes(text_path, Text(sizes[i]));
         // 8 samples a unit keeps the run short and still writes about 17 MB for 100 KB.
         const test::ProcessResult result = test::RunProcess(
-            {TOLVEK_CLI_PATH, "text", "--rate", "200", "--tempo", "150", text_path},
-            dir.path().string());
+            {.args = {TOLVEK_CLI_PATH, "text", "--rate", "200", "--tempo", "150", text_path}});
         ASSERT_EQ(result.exit_code, 0) << result.err;
         peak_kib[i] = result.peak_rss_kib;
     }

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 
+#include "file_bytes.h"
 #include "sound_file.h"
 #include "synth/jobs/jobs.h"
 #include "synth/morse/morse_keyer.h"
 #include "synth/settings/errors.h"
 #include "temp_dir.h"
-#include "wave_bytes.h"
+#include "unit_timeline.h"
+#include "wave_header.h"
 
 namespace tolvek {
 namespace {

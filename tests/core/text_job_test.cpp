@@ -6,12 +6,13 @@
 #include <functional>
 #include <vector>
 
+#include "file_bytes.h"
 #include "sound_file.h"
 #include "synth/jobs/jobs.h"
 #include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"
 #include "temp_dir.h"
-#include "wave_bytes.h"
+#include "wave_header.h"
 
 namespace tolvek {
 namespace {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "temp_dir.h"
-#include "wave_bytes.h"
+#include "wave_header.h"
+#include "written_bytes.h"
 
 namespace tolvek {
 namespace {

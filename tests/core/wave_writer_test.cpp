@@ -5,10 +5,12 @@
 
 #include <filesystem>
 
+#include "file_bytes.h"
 #include "sound_file.h"
 #include "synth/settings/errors.h"
 #include "temp_dir.h"
-#include "wave_bytes.h"
+#include "wave_header.h"
+#include "written_bytes.h"
 
 namespace tolvek {
 namespace {

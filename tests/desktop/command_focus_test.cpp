@@ -1,6 +1,7 @@
 // After each command, finished, failed or cancelled, Space presses the button that started
 // it again: the focus is back there, not in the rate box, the text field or a slider.
 
+#include "file_bytes.h"
 #include "program_on_desktop.h"
 
 namespace tolvek::test {

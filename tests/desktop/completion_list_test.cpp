@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "file_bytes.h"
 #include "program_on_desktop.h"
 
 namespace tolvek::test {
@@ -47,9 +48,9 @@ TEST_F(CompletionList, AltF4AfterAJobStartedWithACompletedNameQuitsTheProgram) {
     AcceptCompletedName(kTextInWave, "Öffnen", "brief.txt");
     // Whether the job still runs or is over, the close request must reach the window.
     session_->Key("alt+F4");
-    const auto status = program_->WaitForExit(kPatience);
+    const auto status = program_->WaitFor(kPatience);
     ASSERT_TRUE(status) << "the program did not quit";
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(status->exit_code, 0);
     // 20000 letters E of 2400 samples each, the whole file with its real header.
     EXPECT_EQ(std::filesystem::file_size(folder_.File("brief.wav")), 44u + 2u * 20000u * 2400u);
 }

@@ -2,34 +2,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-
-extern char** environ;
+#include <utility>
 
 namespace tolvek::test {
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::map<std::string, std::string> CurrentEnvironment() {
-    std::map<std::string, std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const std::size_t equals = text.find('=');
-        if (equals != std::string::npos) {
-            env[text.substr(0, equals)] = text.substr(equals + 1);
-        }
-    }
-    return env;
-}
 
 bool OnPath(const std::string& program) {
     const char* const path = std::getenv("PATH");
@@ -41,47 +26,6 @@ bool OnPath(const std::string& program) {
         }
     }
     return false;
-}
-
-// Forks and runs args with env; stdout goes to out_fd where it is not -1.
-pid_t Spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-            const std::string& folder, int keep_fd, int out_fd) {
-    std::vector<std::string> env_text;
-    for (const auto& [name, value] : env) {
-        env_text.push_back(name + "=" + value);
-    }
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : env_text) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        throw std::runtime_error("cannot fork for " + args.at(0));
-    }
-    if (pid == 0) {
-        if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-            ::_exit(126);
-        }
-        if (keep_fd >= 0) {
-            ::fcntl(keep_fd, F_SETFD, 0);
-        }
-        if (out_fd >= 0) {
-            ::dup2(out_fd, STDOUT_FILENO);
-        }
-        const int null_fd = ::open("/dev/null", O_RDWR);
-        ::dup2(null_fd, STDIN_FILENO);
-        ::dup2(null_fd, STDERR_FILENO);
-        ::execvpe(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    return pid;
 }
 
 }  // namespace
@@ -109,37 +53,6 @@ std::vector<std::string> MissingDesktopPrograms() {
     return missing;
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& args,
-                           const std::map<std::string, std::string>& env, const std::string& folder,
-                           int keep_fd)
-    : pid_(Spawn(args, env, folder, keep_fd, -1)) {}
-
-ChildProcess::~ChildProcess() {
-    if (reaped_) {
-        return;
-    }
-    ::kill(pid_, SIGTERM);
-    if (!WaitForExit(5s)) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-}
-
-std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
-    std::optional<int> status;
-    WaitUntil(
-        [&] {
-            int raw = 0;
-            if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
-                reaped_ = true;
-                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-            }
-            return reaped_;
-        },
-        timeout);
-    return status;
-}
-
 DesktopSession::DesktopSession(int width, int height) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -147,10 +60,11 @@ DesktopSession::DesktopSession(int width, int height) {
     }
     // Xvfb picks a free display itself and writes its number into the pipe when it is ready.
     server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                 std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                 "-nolisten", "tcp", "-noreset"},
-        CurrentEnvironment(), std::string(), fds[1]);
+        Command{.args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
+                         "tcp", "-noreset"},
+                .keep_fd = fds[1],
+                .capture = false});
     ::close(fds[1]);
     std::string number;
     pollfd ready{fds[0], POLLIN, 0};
@@ -166,8 +80,9 @@ DesktopSession::DesktopSession(int width, int height) {
         throw std::runtime_error("Xvfb did not start");
     }
     display_ = ":" + number;
-    window_manager_ =
-        std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"}, Environment());
+    Command window_manager = OnDisplay({"openbox"});
+    window_manager.capture = false;
+    window_manager_ = std::make_unique<ChildProcess>(window_manager);
     if (!WaitUntil(
             [this] {
                 return Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
@@ -183,41 +98,24 @@ DesktopSession::~DesktopSession() {
     server_.reset();
 }
 
-std::map<std::string, std::string> DesktopSession::Environment() const {
-    std::map<std::string, std::string> env = CurrentEnvironment();
-    env["DISPLAY"] = display_;
-    env["QT_QPA_PLATFORM"] = "xcb";
-    env.erase("QT_SCALE_FACTOR");
-    env.erase("WAYLAND_DISPLAY");
-    return env;
+Command DesktopSession::OnDisplay(std::vector<std::string> args) const {
+    return {.args = std::move(args),
+            .environment = {{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "xcb"}},
+            .unset = {"QT_SCALE_FACTOR", "WAYLAND_DISPLAY"}};
 }
 
 std::string DesktopSession::Run(const std::vector<std::string>& args) const {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        throw std::runtime_error("cannot make a pipe");
-    }
-    const pid_t pid = Spawn(args, Environment(), std::string(), -1, fds[1]);
-    ::close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) {
-        out.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return out;
+    return RunProcess(OnDisplay(args)).out;
 }
 
 std::unique_ptr<ChildProcess> DesktopSession::StartProgram(
     const std::string& folder, const std::map<std::string, std::string>& extra) const {
-    std::map<std::string, std::string> env = Environment();
+    Command program = OnDisplay({TOLVEK_PROGRAM_PATH});
+    program.folder = folder;
     for (const auto& [name, value] : extra) {
-        env[name] = value;
+        program.environment[name] = value;
     }
-    return std::make_unique<ChildProcess>(std::vector<std::string>{TOLVEK_PROGRAM_PATH}, env,
-                                          folder);
+    return std::make_unique<ChildProcess>(program);
 }
 
 std::vector<XWindow> DesktopSession::VisibleWindows() const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <functional>
 #include <map>
@@ -10,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 namespace tolvek::test {
 
 // Waits until condition holds, asking every 50 ms; false once timeout has passed.
@@ -17,25 +17,6 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 // The programs these tests need that this machine lacks, for the skip's reason.
 std::vector<std::string> MissingDesktopPrograms();
-
-// A child process, ended (TERM, then KILL) and reaped with the object unless it has exited.
-class ChildProcess {
-public:
-    ChildProcess(const std::vector<std::string>& args,
-                 const std::map<std::string, std::string>& env, const std::string& folder = {},
-                 int keep_fd = -1);
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    pid_t pid() const { return pid_; }
-    // The exit status once the process has ended of itself, waiting at most timeout.
-    std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
-
-private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-};
 
 // An X window as xdotool names it.
 struct XWindow {
@@ -52,8 +33,8 @@ public:
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
-    // The environment a program on this display gets.
-    std::map<std::string, std::string> Environment() const;
+    // args to run on this display, with the environment a program there gets.
+    Command OnDisplay(std::vector<std::string> args) const;
 
     // Runs a tool (xdotool, xprop) on this display and gives its standard output.
     std::string Run(const std::vector<std::string>& args) const;

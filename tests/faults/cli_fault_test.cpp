@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "child_job.h"
 #include "child_process.h"
 #include "file_bytes.h"
 #include "temp_dir.h"
 #include "wave/wave_writer.h"
+#include "wave_header.h"
 
 namespace tolvek::testing {
 namespace {
@@ -48,7 +50,7 @@ protected:
         return argv;
     }
 
-    void SetUp() override { WriteText(text_path_, "PARIS PARIS"); }
+    void SetUp() override { test::WriteFileBytes(text_path_, "PARIS PARIS"); }
 
     test::TempDir folder_;
     const std::string text_path_ = folder_.File("in.txt");
@@ -56,11 +58,11 @@ protected:
 
 TEST_P(CliFaultTest, FileSizeLimitInTheSamplesAndInTheHeader) {
     const std::string reference = folder_.File("reference.wav");
-    const ProgramResult finished = RunProgram(CommandLine(reference), [] {});
-    ASSERT_EQ(finished.exit_code, 0) << finished.standard_error;
-    Bytes expected = ReadBytes(reference);
+    const test::ProcessResult finished = test::RunProcess({.args = CommandLine(reference)});
+    ASSERT_EQ(finished.exit_code, 0) << finished.err;
+    std::string expected = test::ReadFileBytes(reference);
     if (GetParam().morse) {
-        const Bytes provisional = ExpectedHeader(kProvisionalCount, 8000);
+        const std::string provisional = test::ExpectedHeader(kProvisionalCount, 8000);
         std::copy(provisional.begin(), provisional.end(), expected.begin());
     }
 
@@ -68,11 +70,12 @@ TEST_P(CliFaultTest, FileSizeLimitInTheSamplesAndInTheHeader) {
         SCOPED_TRACE("limit " + std::to_string(limit));
         ASSERT_GT(expected.size(), limit);
         const std::string output = folder_.File("limited.wav");
-        const ProgramResult result =
-            RunProgram(CommandLine(output), [limit] { LimitFileSize(limit); });
+        const test::ProcessResult result = test::RunProcess(
+            {.args = CommandLine(output), .in_child = [limit] { LimitFileSize(limit); }});
         EXPECT_EQ(result.exit_code, kExitJobFailed);
-        EXPECT_EQ(result.standard_error, "E/A-Fehler " + std::to_string(EFBIG) + ".\n");
-        EXPECT_EQ(ReadBytes(output), Bytes(expected.begin(), expected.begin() + limit));
+        EXPECT_EQ(result.err, "E/A-Fehler " + std::to_string(EFBIG) + ".\n");
+        EXPECT_EQ(test::ReadFileBytes(output),
+                  std::string(expected.begin(), expected.begin() + limit));
     }
 }
 
@@ -80,9 +83,9 @@ TEST_P(CliFaultTest, FullDisk) {
     if (::access("/dev/full", W_OK) != 0) {
         GTEST_SKIP() << "/dev/full is not available for writing here";
     }
-    const ProgramResult result = RunProgram(CommandLine("/dev/full"), [] {});
+    const test::ProcessResult result = test::RunProcess({.args = CommandLine("/dev/full")});
     EXPECT_EQ(result.exit_code, kExitJobFailed);
-    EXPECT_EQ(result.standard_error, "E/A-Fehler " + std::to_string(ENOSPC) + ".\n");
+    EXPECT_EQ(result.err, "E/A-Fehler " + std::to_string(ENOSPC) + ".\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCommands, CliFaultTest, ::testing::ValuesIn(kCases),
@@ -92,11 +95,12 @@ TEST(CliTextFaultTest, DirectoryAsTextIsReportedWithItsMessage) {
     const test::TempDir folder;
     const std::string directory = folder.File("notes.txt");
     std::filesystem::create_directory(directory);
-    const ProgramResult result =
-        RunProgram({TOLVEK_CLI_PATH, "text", "--no-progress", directory}, [] {});
+    const test::ProcessResult result =
+        test::RunProcess({.args = {TOLVEK_CLI_PATH, "text", "--no-progress", directory}});
     EXPECT_EQ(result.exit_code, kExitJobFailed);
-    EXPECT_EQ(result.standard_error, "Dateizugriff verweigert.\n");
-    EXPECT_EQ(ReadBytes(folder.File("notes.wav")), ExpectedHeader(kProvisionalCount, 8000));
+    EXPECT_EQ(result.err, "Dateizugriff verweigert.\n");
+    EXPECT_EQ(test::ReadFileBytes(folder.File("notes.wav")),
+              test::ExpectedHeader(kProvisionalCount, 8000));
 }
 
 }  // namespace

@@ -6,13 +6,14 @@
 
 #include <filesystem>
 
-#include "child_process.h"
+#include "child_job.h"
 #include "fault_jobs.h"
 #include "file_bytes.h"
 #include "synth/settings/errors.h"
 #include "synth/settings/generator_settings.h"
 #include "temp_dir.h"
 #include "wave/wave_writer.h"
+#include "wave_header.h"
 
 namespace tolvek::testing {
 namespace {
@@ -53,7 +54,8 @@ TEST_P(DescriptorLimitTest, JobRaisesTooManyOpenFiles) {
     EXPECT_EQ(outcome.code, kErrorTooManyOpenFiles);
     EXPECT_EQ(outcome.message, "Zu viele geöffnete Dateien");
     if (c.output_created) {
-        EXPECT_EQ(ReadBytes(output), ExpectedHeader(kProvisionalCount, settings.SampleRate));
+        EXPECT_EQ(test::ReadFileBytes(output),
+                  test::ExpectedHeader(kProvisionalCount, settings.SampleRate));
     } else {
         EXPECT_FALSE(std::filesystem::exists(output));
     }

@@ -5,6 +5,7 @@
 #include "file_bytes.h"
 #include "synth/jobs/jobs.h"
 #include "synth/tone/tone.h"
+#include "temp_dir.h"
 
 namespace tolvek::testing {
 
@@ -26,7 +27,7 @@ bool IsMorseJob(JobKind kind) {
 
 JobRunner::JobRunner(JobKind kind, const test::TempDir& folder, std::string text)
     : kind_(kind), text_(std::move(text)), text_path_(folder.File("keyed.txt")) {
-    WriteText(text_path_, text_);
+    test::WriteFileBytes(text_path_, text_);
 }
 
 void JobRunner::Run(const GeneratorSettings& settings, const std::string& output) const {

@@ -7,12 +7,13 @@
 #include <cerrno>
 #include <tuple>
 
-#include "child_process.h"
+#include "child_job.h"
 #include "fault_jobs.h"
 #include "file_bytes.h"
 #include "synth/settings/generator_settings.h"
 #include "temp_dir.h"
 #include "wave/wave_writer.h"
+#include "wave_header.h"
 
 namespace tolvek::testing {
 namespace {
@@ -29,11 +30,12 @@ GeneratorSettings LongJobSettings() {
 
 // The bytes a job leaves when its writes stop at limit: a Morse file still carries its
 // provisional header, a sine file the header of its full count.
-Bytes ExpectedPrefix(JobKind kind, const Bytes& finished, const GeneratorSettings& settings,
-                     std::size_t limit) {
-    Bytes expected = finished;
+std::string ExpectedPrefix(JobKind kind, const std::string& finished,
+                           const GeneratorSettings& settings, std::size_t limit) {
+    std::string expected = finished;
     if (IsMorseJob(kind)) {
-        const Bytes provisional = ExpectedHeader(kProvisionalCount, settings.SampleRate);
+        const std::string provisional =
+            test::ExpectedHeader(kProvisionalCount, settings.SampleRate);
         std::copy(provisional.begin(), provisional.end(), expected.begin());
     }
     expected.resize(limit);
@@ -51,7 +53,7 @@ TEST_P(FileSizeLimitTest, JobStopsWithTheSystemErrorAndKeepsEveryByteBeforeIt) {
     const JobRunner job(kind, folder_, kText);
     const std::string reference = folder_.File("reference.wav");
     job.Run(settings, reference);
-    const Bytes finished = ReadBytes(reference);
+    const std::string finished = test::ReadFileBytes(reference);
     ASSERT_GT(finished.size(), limit);
 
     const std::string output = folder_.File("limited.wav");
@@ -62,7 +64,7 @@ TEST_P(FileSizeLimitTest, JobStopsWithTheSystemErrorAndKeepsEveryByteBeforeIt) {
     EXPECT_EQ(outcome.kind, "IoError");
     EXPECT_EQ(outcome.code, EFBIG);
     EXPECT_EQ(outcome.message, "E/A-Fehler " + std::to_string(EFBIG));
-    EXPECT_EQ(ReadBytes(output), ExpectedPrefix(kind, finished, settings, limit));
+    EXPECT_EQ(test::ReadFileBytes(output), ExpectedPrefix(kind, finished, settings, limit));
 }
 
 INSTANTIATE_TEST_SUITE_P(

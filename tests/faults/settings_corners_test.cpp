@@ -15,6 +15,7 @@
 #include "synth/settings/sample_rate_text.h"
 #include "synth/tone/tone.h"
 #include "temp_dir.h"
+#include "wave_header.h"
 
 namespace tolvek::testing {
 namespace {
@@ -100,8 +101,8 @@ TEST_P(SettingsCornersTest, JobWritesItsFileOrRefusesBeforeTouchingOne) {
 
     const JobRunner job(kind, folder_, kText);
     const std::string output = folder_.File("out.wav");
-    const Bytes earlier{'k', 'e', 'e', 'p'};
-    WriteBytes(output, earlier);
+    const std::string earlier{'k', 'e', 'e', 'p'};
+    test::WriteFileBytes(output, earlier);
 
     const Expect expect = IsMorseJob(kind) ? rate.morse : rate.sine;
     try {
@@ -112,23 +113,23 @@ TEST_P(SettingsCornersTest, JobWritesItsFileOrRefusesBeforeTouchingOne) {
         EXPECT_NE(std::string(error.what()).find("Abtastrate " + std::to_string(rate.rate)),
                   std::string::npos)
             << error.what();
-        EXPECT_EQ(ReadBytes(output), earlier);
+        EXPECT_EQ(test::ReadFileBytes(output), earlier);
         return;
     } catch (const WaveTooLargeError& error) {
         ASSERT_EQ(expect, Expect::kTooLarge) << error.what();
-        EXPECT_EQ(ReadBytes(output), earlier);
+        EXPECT_EQ(test::ReadFileBytes(output), earlier);
         return;
     }
 
     const std::int64_t samples = IsMorseJob(kind)
                                      ? kTextUnits * ExpectedUnitLength(rate.rate, slider.tempo)
                                      : std::int64_t{slider.seconds} * rate.rate;
-    const Bytes file = ReadBytes(output);
+    const std::string file = test::ReadFileBytes(output);
     ASSERT_EQ(file.size(), 44 + 2 * static_cast<std::size_t>(samples));
-    EXPECT_EQ(Bytes(file.begin(), file.begin() + 44),
-              ExpectedHeader(static_cast<std::uint32_t>(samples), rate.rate));
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 44),
+              test::ExpectedHeader(static_cast<std::uint32_t>(samples), rate.rate));
     for (std::int64_t i = 0; i < samples; ++i) {
-        const int sample = SampleAt(file, static_cast<std::size_t>(i));
+        const int sample = test::SampleAt(file, static_cast<std::size_t>(i));
         ASSERT_LE(std::abs(sample), slider.amplitude) << "sample " << i;
     }
 }

@@ -11,6 +11,7 @@
 #include "synth/settings/generator_settings.h"
 #include "temp_dir.h"
 #include "wave/wave_writer.h"
+#include "wave_header.h"
 
 namespace tolvek::testing {
 namespace {
@@ -29,7 +30,7 @@ TEST_P(OutputRemovedTest, ReopenFailsWithFileNotFound) {
     const int remove_at_call = GetParam();
     const std::string text_path = folder_.File("letter.txt");
     const std::string output = folder_.File("letter.wav");
-    WriteText(text_path, kText);
+    test::WriteFileBytes(text_path, kText);
     int pump_calls = 0;
     const auto pump = [&] {
         if (++pump_calls == remove_at_call) {
@@ -71,7 +72,8 @@ TEST(TextIsDirectoryTest, FirstReadFailsWithAccessDeniedAndLeavesTheProvisionalH
         EXPECT_STREQ(error.what(), "Dateizugriff verweigert");
     }
     EXPECT_EQ(pump_calls, 0);
-    EXPECT_EQ(ReadBytes(output), ExpectedHeader(kProvisionalCount, settings.SampleRate));
+    EXPECT_EQ(test::ReadFileBytes(output),
+              test::ExpectedHeader(kProvisionalCount, settings.SampleRate));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "child_process.h"
+#include "child_job.h"
 #include "file_bytes.h"
 #include "temp_dir.h"
 #include "wave/io_error.h"
@@ -69,7 +69,7 @@ TEST_P(WriterRunsFaultTest, SizeLimitInsideTheRunKeepsEveryByteBeforeIt) {
     }
     // Past the first buffer and at an odd byte, so that the kernel cuts a word in two.
     constexpr rlim_t kLimit = WaveWriter::kBufferSize + 70001;
-    Bytes expected = ReadBytes(reference);
+    std::string expected = test::ReadFileBytes(reference);
     ASSERT_GT(expected.size(), kLimit);
     expected.resize(kLimit);
 
@@ -84,7 +84,7 @@ TEST_P(WriterRunsFaultTest, SizeLimitInsideTheRunKeepsEveryByteBeforeIt) {
     ASSERT_TRUE(outcome.raised);
     EXPECT_EQ(outcome.kind, "IoError");
     EXPECT_EQ(outcome.code, EFBIG);
-    EXPECT_EQ(ReadBytes(output), expected);
+    EXPECT_EQ(test::ReadFileBytes(output), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRuns, WriterRunsFaultTest,

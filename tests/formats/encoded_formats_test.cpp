@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "cli_child.h"
+#include "child_process.h"
 #include "decoded_morse.h"
+#include "file_bytes.h"
 #include "sound_file.h"
 #include "synth/jobs/jobs.h"
 #include "synth/tone/tone.h"
@@ -23,8 +24,9 @@ constexpr const char* kText = "CQ CQ DE TOLVEK\r\nPARIS 73 = E5T?";
 
 class EncodedFormatsTest : public ::testing::Test {
 protected:
-    test::CliResult Cli(const std::vector<std::string>& args) {
-        return test::RunCli(args, dir_.path().string());
+    test::ProcessResult Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), TOLVEK_CLI_PATH);
+        return test::RunProcess({.args = args});
     }
 
     test::TempDir dir_;
@@ -51,7 +53,7 @@ TEST_F(EncodedFormatsTest, FlacHoldsTheVerySamplesOfTheWaveOnEveryCommand) {
         wav.insert(wav.begin() + 1, {"-o", dir_.File("same.wav")});
         flac.insert(flac.begin() + 1, {"-o", dir_.File("same.flac")});
         ASSERT_EQ(Cli(wav).exit_code, 0) << command[0];
-        const test::CliResult result = Cli(flac);
+        const test::ProcessResult result = Cli(flac);
         ASSERT_EQ(result.exit_code, 0) << result.err;
         EXPECT_EQ(result.err, "");
         const SoundFile expected = ReadSoundFile(dir_.File("same.wav"));
@@ -80,7 +82,7 @@ TEST_F(EncodedFormatsTest, LossyFilesKeepTheLengthAndTheMorseOfTheWave) {
         const std::string encoded = dir_.File("gruss." + c.extension);
         ASSERT_EQ(Cli({"text", "--rate", rate, "-o", dir_.File("gruss.wav"), text_path_}).exit_code,
                   0);
-        const test::CliResult result = Cli({"text", "--rate", rate, "-o", encoded, text_path_});
+        const test::ProcessResult result = Cli({"text", "--rate", rate, "-o", encoded, text_path_});
         ASSERT_EQ(result.exit_code, 0) << result.err;
         const SoundFile wave = ReadSoundFile(dir_.File("gruss.wav"));
         const SoundFile decoded = ReadSoundFile(encoded);
@@ -142,7 +144,7 @@ TEST_F(EncodedFormatsTest, TheExtensionInAnyCaseOrFormatChoosesTheEncoder) {
          SF_FORMAT_WAV | SF_FORMAT_PCM_16},
     };
     for (const Case& c : cases) {
-        const test::CliResult result = Cli(c.args);
+        const test::ProcessResult result = Cli(c.args);
         EXPECT_EQ(result.exit_code, 0) << c.written << ": " << result.err;
         EXPECT_EQ(ReadSoundFile(c.written).format, c.format) << c.written;
     }
@@ -177,7 +179,7 @@ TEST_F(EncodedFormatsTest, WaveOutputsStayTheBytesOfTheCoreJobs) {
          [&] { RenderSineTone(expected, GeneratorSettings{.SineSeconds = 2}, [] {}); }},
     };
     for (const Case& c : cases) {
-        const test::CliResult result = Cli(c.args);
+        const test::ProcessResult result = Cli(c.args);
         c.core_job();
         EXPECT_EQ(result.exit_code, 0) << c.written;
         EXPECT_EQ(result.err, "") << c.written;
@@ -207,7 +209,7 @@ TEST_F(EncodedFormatsTest, UsageErrorsExitWith2BeforeAnyFileIsMade) {
         {{"text", "--split-minutes", "0", "-o", out, text_path_}, "--split-minutes"},
     };
     for (const Case& c : cases) {
-        const test::CliResult result = Cli(c.args);
+        const test::ProcessResult result = Cli(c.args);
         EXPECT_EQ(result.exit_code, 2) << c.err_part;
         EXPECT_NE(result.err.find(c.err_part), std::string::npos) << result.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.err_part;
@@ -232,11 +234,11 @@ TEST_F(EncodedFormatsTest, QualityTradesSizeForSound) {
 
 TEST_F(EncodedFormatsTest, AnEncoderThatCannotWriteFailsWithExit1AndAGermanMessage) {
     test::WriteFileBytes(text_path_, kText);
-    const test::CliResult missing = Cli({"text", "-o", dir_.File("missing/a.mp3"), text_path_});
+    const test::ProcessResult missing = Cli({"text", "-o", dir_.File("missing/a.mp3"), text_path_});
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_EQ(missing.err, "Ungültiger Dateiname.\n");
     if (std::filesystem::exists("/dev/full")) {
-        const test::CliResult full = Cli({"sine", "--format", "flac", "-o", "/dev/full"});
+        const test::ProcessResult full = Cli({"sine", "--format", "flac", "-o", "/dev/full"});
         EXPECT_EQ(full.exit_code, 1);
         EXPECT_NE(full.err.find("Die Datei /dev/full konnte nicht kodiert werden"),
                   std::string::npos)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "child_process.h"
+#include "file_bytes.h"
 #include "temp_dir.h"
 
 namespace tolvek {
@@ -36,9 +37,8 @@ TEST(EncodedMemory, PeakMemoryOfAnEncodedTextJobDoesNotGrowWithTheText) {
             const std::string text_path = dir.File("text" + std::to_string(i) + ".txt");
             test::WriteFileBytes(text_path, Text(sizes[i]));
             const test::ProcessResult result =
-                test::RunProcess({TOLVEK_CLI_PATH, "text", "--rate", c.rate, "--tempo", "150",
-                                  "--format", c.extension, text_path},
-                                 dir.path().string());
+                test::RunProcess({.args = {TOLVEK_CLI_PATH, "text", "--rate", c.rate, "--tempo",
+                                           "150", "--format", c.extension, text_path}});
             ASSERT_EQ(result.exit_code, 0) << result.err;
             peak_kib[i] = result.peak_rss_kib;
         }

@@ -11,13 +11,14 @@
 #include <thread>
 
 #include "cli/encode/sample_block_queue.h"
+#include "memory_sink.h"
 
 namespace tolvek::cli {
 namespace {
 
 // Keeps what it is given; fails on the block given number fail_at (1, 2, ...), and can be
 // held shut until Open.
-class TestTarget : public SampleSink {
+class TestTarget : public test::MemorySink {
 public:
     explicit TestTarget(int fail_at = 0, bool shut = false) : fail_at_(fail_at), shut_(shut) {}
 
@@ -29,7 +30,7 @@ public:
         if (++blocks_ == fail_at_) {
             throw std::runtime_error("target failed");
         }
-        samples_.insert(samples_.end(), samples.begin(), samples.end());
+        MemorySink::WriteSamples(samples);
     }
     void WriteSilence(std::int64_t) override { ADD_FAILURE() << "silence goes out as samples"; }
 
@@ -38,8 +39,6 @@ public:
         shut_ = false;
         opened_.notify_all();
     }
-
-    std::vector<std::int16_t> samples_;
 
 private:
     int fail_at_;
@@ -69,7 +68,7 @@ TEST(EncodingThreadTest, TheTargetGetsEverySampleInOrder) {
         }
         thread.Finish();
     }
-    EXPECT_EQ(target.samples_, expected);
+    EXPECT_EQ(target.received, expected);
 }
 
 TEST(EncodingThreadTest, AFailingTargetReachesTheWritingSideAndFinish) {
@@ -88,7 +87,7 @@ TEST(EncodingThreadTest, AFailingTargetReachesTheWritingSideAndFinish) {
     EXPECT_TRUE(raised);
     EXPECT_THROW(thread.WriteSamples(block), std::runtime_error);
     EXPECT_THROW(thread.Finish(), std::runtime_error);
-    EXPECT_EQ(target.samples_.size(), 20U);
+    EXPECT_EQ(target.received.size(), 20U);
 }
 
 TEST(EncodingThreadTest, TheWritingSideWaitsWhenTheQueueIsFullAndMemoryStaysBounded) {
@@ -108,7 +107,7 @@ TEST(EncodingThreadTest, TheWritingSideWaitsWhenTheQueueIsFullAndMemoryStaysBoun
     target.Open();
     writer.join();
     thread.Finish();
-    EXPECT_EQ(target.samples_.size(), 500U);
+    EXPECT_EQ(target.received.size(), 500U);
 }
 
 TEST(EncodingThreadTest, EndingWithoutFinishStopsTheThreadWithoutWaitingForTheQueue) {
@@ -118,8 +117,8 @@ TEST(EncodingThreadTest, EndingWithoutFinishStopsTheThreadWithoutWaitingForTheQu
         thread.WriteSamples(Ramp(35, 0));
     }
     // Whatever reached the target came whole and in order.
-    EXPECT_EQ(target.samples_.size() % 10, 0U);
-    EXPECT_LE(target.samples_.size(), 30U);
+    EXPECT_EQ(target.received.size() % 10, 0U);
+    EXPECT_LE(target.received.size(), 30U);
 }
 
 TEST(SampleBlockQueueTest, CloseLetsTheRestBeTakenAndGiveUpWakesTheProducer) {

@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "cli_child.h"
+#include "child_process.h"
+#include "file_bytes.h"
 #include "sound_file.h"
 #include "synth/jobs/jobs.h"
 #include "temp_dir.h"
@@ -14,8 +15,9 @@ using test::ReadSoundFile;
 
 class PartsTest : public ::testing::Test {
 protected:
-    test::CliResult Cli(const std::vector<std::string>& args) {
-        return test::RunCli(args, dir_.path().string());
+    test::ProcessResult Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), TOLVEK_CLI_PATH);
+        return test::RunProcess({.args = args});
     }
 
     // The samples of the string job for text at the defaults.
@@ -52,9 +54,9 @@ TEST_F(PartsTest, EveryLineThatBeginsWithTheMarkBeginsAFile) {
     const std::string second = "KAPITEL 2\r\nTT";
     test::WriteFileBytes(text_path_, preface + first + second);
     for (const std::string extension : {"flac", "wav"}) {
-        const test::CliResult whole = Cli({"text", "--format", extension, text_path_});
+        const test::ProcessResult whole = Cli({"text", "--format", extension, text_path_});
         ASSERT_EQ(whole.exit_code, 0) << whole.err;
-        const test::CliResult parted =
+        const test::ProcessResult parted =
             Cli({"text", "--chapter", "KAPITEL", "--format", extension, text_path_});
         ASSERT_EQ(parted.exit_code, 0) << parted.err;
 
@@ -91,7 +93,7 @@ TEST_F(PartsTest, ASplitComesAtTheFirstWordGapAfterTheMinutesAndTheGapEndsTheOld
     ASSERT_NE(minute % word_samples, 0U) << "the minute should fall inside a word";
 
     ASSERT_EQ(Cli({"text", "--format", "flac", text_path_}).exit_code, 0);
-    const test::CliResult result =
+    const test::ProcessResult result =
         Cli({"text", "--split-minutes", "1", "-o", dir_.File("buch.flac"), text_path_});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const auto [joined, parts] = Joined("buch", "flac");
@@ -119,7 +121,7 @@ TEST_F(PartsTest, AHundredFilesOrMoreGetWiderNumbers) {
 
 TEST_F(PartsTest, TheProgressBarNamesTheFileItIsOn) {
     test::WriteFileBytes(text_path_, "KAPITEL E\nKAPITEL T\n");
-    const test::CliResult result =
+    const test::ProcessResult result =
         Cli({"text", "--progress", "--chapter", "KAPITEL", "--format", "mp3", text_path_});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(result.err.find("buch-01.mp3"), std::string::npos) << result.err;

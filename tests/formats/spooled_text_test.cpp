@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "file_bytes.h"
 #include "temp_dir.h"
 
 namespace tolvek::cli {

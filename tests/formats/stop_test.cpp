@@ -10,10 +10,10 @@
 #include <regex>
 #include <thread>
 
-#include "cli_child.h"
+#include "child_process.h"
+#include "file_bytes.h"
 #include "sound_file.h"
 #include "temp_dir.h"
-#include "wave_bytes.h"
 
 namespace tolvek {
 namespace {
@@ -34,9 +34,10 @@ protected:
 
     // Starts tolvek-cli, waits until it takes the signal and its file has grown past
     // min_bytes, stops it with the signal and returns its exit code and stderr.
-    test::CliResult StopMidway(const std::vector<std::string>& args, const std::string& output,
-                               int signal_number, std::uintmax_t min_bytes = 200'000) {
-        test::CliChild child(args, dir_.path().string());
+    test::ProcessResult StopMidway(std::vector<std::string> args, const std::string& output,
+                                   int signal_number, std::uintmax_t min_bytes = 200'000) {
+        args.insert(args.begin(), TOLVEK_CLI_PATH);
+        test::ChildProcess child({.args = args});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::error_code ignored;
         while (!(child.Catches(signal_number) &&
@@ -49,10 +50,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         child.Signal(signal_number);
-        test::CliResult result;
-        result.exit_code = child.Wait();
-        result.err = child.Err();
-        return result;
+        return child.Wait();
     }
 
     test::TempDir dir_;
@@ -82,7 +80,7 @@ TEST_F(StopTest, ATextJobStoppedByASignalLeavesAWaveOfWhatItKeyed) {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         // A file of its own per signal, so that the wait never sees the last run's file.
         const std::string output = dir_.File("buch-" + std::to_string(signal_number) + ".wav");
-        const test::CliResult result =
+        const test::ProcessResult result =
             StopMidway({"text", "--rate", std::to_string(kRate), "-o", output, text_path_}, output,
                        signal_number);
         EXPECT_EQ(result.exit_code, 128 + signal_number);
@@ -94,7 +92,7 @@ TEST_F(StopTest, ATextJobStoppedByASignalLeavesAWaveOfWhatItKeyed) {
 
 TEST_F(StopTest, AnMp3JobStoppedByASignalEndsItsStream) {
     const std::string output = dir_.File("buch.mp3");
-    const test::CliResult result =
+    const test::ProcessResult result =
         StopMidway({"text", "--rate", std::to_string(kRate), "-o", output, text_path_}, output,
                    SIGINT, 20'000);
     EXPECT_EQ(result.exit_code, 128 + SIGINT);
@@ -109,7 +107,7 @@ TEST_F(StopTest, AnMp3JobStoppedByASignalEndsItsStream) {
 
 TEST_F(StopTest, ASineToneStoppedByASignalGetsTheHeaderOfItsSamples) {
     const std::string output = dir_.File("ton.wav");
-    const test::CliResult result = StopMidway(
+    const test::ProcessResult result = StopMidway(
         {"sine", "--seconds", "100", "--rate", "1000000", "-o", output}, output, SIGTERM);
     EXPECT_EQ(result.exit_code, 128 + SIGTERM);
     const std::uintmax_t size = std::filesystem::file_size(output);
@@ -125,7 +123,7 @@ TEST_F(StopTest, AStringJobStopsAtTheNextCharacter) {
         text += "PARIS ";
     }
     const std::string output = dir_.File("zeichen.wav");
-    const test::CliResult result =
+    const test::ProcessResult result =
         StopMidway({"string", "--rate", std::to_string(kRate), "-o", output, text}, output, SIGHUP);
     EXPECT_EQ(result.exit_code, 128 + SIGHUP);
     const std::uint32_t n = FinishedWave(output);
@@ -138,13 +136,15 @@ TEST_F(StopTest, AStopWhileStandardInputIsStillOpenEndsAtOnce) {
     // Held open for writing, so that the child's open returns and its read waits.
     const int writer = ::open(fifo.c_str(), O_RDWR);
     ASSERT_GE(writer, 0);
-    test::CliChild child({"text", "-o", dir_.File("ein.wav"), "-"}, dir_.path().string(), fifo);
+    test::ChildProcess child(
+        {.args = {TOLVEK_CLI_PATH, "text", "-o", dir_.File("ein.wav"), "-"}, .stdin_path = fifo});
     while (!child.Catches(SIGINT)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     child.Signal(SIGINT);
-    EXPECT_EQ(child.Wait(), 128 + SIGINT);
-    EXPECT_EQ(child.Err(), "Abgebrochen.\n");
+    const test::ProcessResult result = child.Wait();
+    EXPECT_EQ(result.exit_code, 128 + SIGINT);
+    EXPECT_EQ(result.err, "Abgebrochen.\n");
     EXPECT_FALSE(std::filesystem::exists(dir_.File("ein.wav")));
     ::close(writer);
 }

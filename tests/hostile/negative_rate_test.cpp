@@ -8,11 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "file_bytes.h"
+#include "sound_file.h"
 #include "synth/jobs/job_checks.h"
 #include "synth/jobs/jobs.h"
 #include "synth/settings/errors.h"
 #include "temp_dir.h"
-#include "tests/core/sound_file.h"
 
 namespace tolvek {
 namespace {

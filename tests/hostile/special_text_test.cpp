@@ -12,12 +12,13 @@
 #include <functional>
 #include <stdexcept>
 
+#include "child_process.h"
+#include "file_bytes.h"
 #include "synth/jobs/jobs.h"
 #include "synth/settings/errors.h"
 #include "temp_dir.h"
-#include "tests/core/child_process.h"
-#include "tests/core/wave_bytes.h"
 #include "wave/wave_writer.h"
+#include "wave_header.h"
 
 namespace tolvek {
 namespace {
@@ -87,8 +88,7 @@ TEST_F(SpecialTextTest, ASocketIsRefused) {
 
 TEST_F(SpecialTextTest, TheCommandLineShowsTheRefusal) {
     const test::ProcessResult result = test::RunProcess(
-        {TOLVEK_CLI_PATH, "text", "--no-progress", "-o", output_path_, "/dev/zero"},
-        dir_.path().string());
+        {.args = {TOLVEK_CLI_PATH, "text", "--no-progress", "-o", output_path_, "/dev/zero"}});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, Refusal("/dev/zero") + ".\n");
 }

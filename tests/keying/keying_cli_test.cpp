@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "file_bytes.h"
 #include "synth/jobs/jobs.h"
 #include "temp_dir.h"
 
@@ -17,7 +18,7 @@ class KeyingCliTest : public ::testing::Test {
 protected:
     test::ProcessResult Cli(std::vector<std::string> args) {
         args.insert(args.begin(), TOLVEK_CLI_PATH);
-        return test::RunProcess(args, dir_.path().string());
+        return test::RunProcess({.args = args});
     }
 
     // The file that tolvek-cli writes for args, which name the output out.wav.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "file_bytes.h"
 #include "keyed_sound.h"
 #include "synth/jobs/jobs.h"
 #include "temp_dir.h"

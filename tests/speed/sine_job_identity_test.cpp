@@ -2,20 +2,19 @@
 // WriteSample give, also when the pump changes the settings in the middle of a tone.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "synth/jobs/jobs.h"
 #include "synth/settings/errors.h"
 #include "synth/settings/generator_settings.h"
 #include "synth/tone/tone.h"
+#include "temp_dir.h"
 #include "wave/wave_writer.h"
 
 namespace tolvek {
@@ -25,21 +24,9 @@ namespace fs = std::filesystem;
 
 class SineJobIdentityTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("tolvek-speed-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    std::string PathOf(const std::string& name) const { return folder_.File(name); }
 
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-
-    static std::vector<char> Contents(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+    static std::string Contents(const std::string& path) { return test::ReadFileBytes(path); }
 
     // The sine-tone job spelt out with ToneValue and WriteSample; on_sample runs before
     // sample k as the job's pump does.
@@ -56,7 +43,7 @@ protected:
         writer.CloseOutput();
     }
 
-    fs::path folder_;
+    test::TempDir folder_;
 };
 
 TEST_F(SineJobIdentityTest, WholeLongestTonesMatchToneValue) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "synth/jobs/jobs.h"
 #include "synth/settings/generator_settings.h"
 #include "synth/tone/fast_tone.h"

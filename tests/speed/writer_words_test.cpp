@@ -2,28 +2,21 @@
 // the end of the write buffer at an odd offset.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
+#include "temp_dir.h"
 #include "wave/wave_writer.h"
 
 namespace tolvek {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(WriterWordsTest, WordsAfterAnOddByteMatchTheirBytesAcrossBufferEnds) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("tolvek-speed-words-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string path = (folder / "words.bin").string();
+    const test::TempDir folder;
+    const std::string path = folder.File("words.bin");
 
     // Several times the write buffer, so that words straddle its end more than once.
     constexpr std::int32_t kWords = 700'000;
@@ -46,10 +39,8 @@ TEST(WriterWordsTest, WordsAfterAnOddByteMatchTheirBytesAcrossBufferEnds) {
     expected.push_back(0xD0);
     expected.push_back(0xC3);
 
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> written{std::istreambuf_iterator<char>(file),
-                                             std::istreambuf_iterator<char>()};
-    fs::remove_all(folder);
+    const std::string bytes = test::ReadFileBytes(path);
+    const std::vector<unsigned char> written(bytes.begin(), bytes.end());
     EXPECT_TRUE(written == expected);
     EXPECT_EQ(written.size(), 1u + 2 * (kWords + 1));
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvek::test {
 
@@ -19,13 +20,11 @@ public:
     // The path of name inside the folder, as a string for the job interfaces.
     std::string File(std::string_view name) const;
 
+    // The names of the folder's entries, sorted, for what a job left behind.
+    std::vector<std::string> Names() const;
+
 private:
     std::filesystem::path path_;
 };
-
-// The whole content of a file; fails the test when it cannot be read.
-std::string ReadFileBytes(const std::string& path);
-
-void WriteFileBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace tolvek::test

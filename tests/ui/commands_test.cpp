@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
+#include "sound_file.h"
 #include "synth/jobs/jobs.h"
 #include "synth/tone/tone.h"
-#include "tests/ui/window_driver.h"
+#include "temp_dir.h"
+#include "wave_header.h"
+#include "window_driver.h"
 
 namespace tolvek::test {
 namespace {
@@ -51,7 +55,7 @@ protected:
         EXPECT_FALSE(answerer.actions_left()) << "the job ended before the action could run";
     }
 
-    TempFolder folder;
+    TempDir folder;
 };
 
 struct CommandCase {
@@ -59,7 +63,7 @@ struct CommandCase {
     QPushButton* U::*button;
     const char* chosen;   // typed into the dialog
     const char* written;  // the file the command must write
-    std::function<void(const TempFolder&, const GeneratorSettings&, const std::string&)> reference;
+    std::function<void(const TempDir&, const GeneratorSettings&, const std::string&)> reference;
 };
 
 void PrintTo(const CommandCase& command, std::ostream* out) {
@@ -70,60 +74,61 @@ class EachCommand : public Commands, public ::testing::WithParamInterface<Comman
 
 TEST_P(EachCommand, WritesTheSameBytesAsItsJobWithTheSameSettings) {
     const CommandCase& command = GetParam();
-    WriteBytes(folder / "brief.txt", kLetter);
+    WriteFileBytes(folder.File("brief.txt"), kLetter);
     MoveEverySetting();
     PressKey(*form.Edit1, Qt::Key_End);
     TypeText(*form.Edit1, QString::fromUtf8(" Grüße"));
 
-    answerer.PlanDialog(TypeName(folder / command.chosen));
+    answerer.PlanDialog(TypeName(folder.File(command.chosen)));
     Click(*(form.*command.button));
 
     ASSERT_FALSE(answerer.dialogs_left());
     EXPECT_TRUE(answerer.boxes().empty());
     const GeneratorSettings settings = form.Settings();
-    command.reference(folder, settings, folder / "reference.wav");
-    EXPECT_EQ(ReadBytes(folder / command.written), ReadBytes(folder / "reference.wav"));
+    command.reference(folder, settings, folder.File("reference.wav"));
+    EXPECT_EQ(ReadFileBytes(folder.File(command.written)),
+              ReadFileBytes(folder.File("reference.wav")));
     EXPECT_TRUE((form.*command.button)->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , EachCommand,
     ::testing::Values(CommandCase{"TextInWave", &U::Button1, "brief.txt", "brief.wav",
-                                  [](const TempFolder& folder, const GeneratorSettings& settings,
+                                  [](const TempDir& folder, const GeneratorSettings& settings,
                                      const std::string& reference) {
                                       RenderTextFile(
-                                          folder / "brief.txt", reference, settings, [] {},
+                                          folder.File("brief.txt"), reference, settings, [] {},
                                           [](std::int32_t) {});
                                   }},
                       CommandCase{"ZeichenInWave", &U::Button2, "zeichen.wav", "zeichen.wav",
-                                  [](const TempFolder&, const GeneratorSettings& settings,
+                                  [](const TempDir&, const GeneratorSettings& settings,
                                      const std::string& reference) {
                                       RenderString(reference, "CALL Grüße", settings);
                                   }},
                       CommandCase{"Sinuston", &U::Button3, "ton.wav", "ton.wav",
-                                  [](const TempFolder&, const GeneratorSettings& settings,
+                                  [](const TempDir&, const GeneratorSettings& settings,
                                      const std::string& reference) {
                                       RenderSineTone(reference, settings, [] {});
                                   }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Commands, TextInWaveWritesBesideTheTextAndLeavesTheBarAt100) {
-    WriteBytes(folder / "brief.txt", kLetter);
-    WriteBytes(folder / "brief.wav", "an older file");
-    answerer.PlanDialog(TypeName(folder / "brief.txt"));
+    WriteFileBytes(folder.File("brief.txt"), kLetter);
+    WriteFileBytes(folder.File("brief.wav"), "an older file");
+    answerer.PlanDialog(TypeName(folder.File("brief.txt")));
     Click(*form.Button1);
     EXPECT_EQ(form.ProgressBar1->value(), 100);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"brief.txt", "brief.wav"}));
-    EXPECT_GT(ReadSamples(folder / "brief.wav").size(), 0u);
+    EXPECT_GT(ReadSoundFile(folder.File("brief.wav")).samples.size(), 0u);
     EXPECT_TRUE(answerer.boxes().empty());
 }
 
 TEST_F(Commands, CancellingAnyDialogTouchesNoFileAndLeavesTheBar) {
-    WriteBytes(folder / "brief.txt", kLetter);
-    answerer.PlanDialog(TypeName(folder / "brief.txt"));
+    WriteFileBytes(folder.File("brief.txt"), kLetter);
+    answerer.PlanDialog(TypeName(folder.File("brief.txt")));
     Click(*form.Button1);
     ASSERT_EQ(form.ProgressBar1->value(), 100);
-    const std::vector<char> written = ReadBytes(folder / "brief.wav");
+    const std::string written = ReadFileBytes(folder.File("brief.wav"));
 
     for (QPushButton* const button : {form.Button1, form.Button2, form.Button3}) {
         SCOPED_TRACE(button->text().toStdString());
@@ -131,7 +136,7 @@ TEST_F(Commands, CancellingAnyDialogTouchesNoFileAndLeavesTheBar) {
         Click(*button);
         EXPECT_FALSE(answerer.dialogs_left());
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"brief.txt", "brief.wav"}));
-        EXPECT_EQ(ReadBytes(folder / "brief.wav"), written);
+        EXPECT_EQ(ReadFileBytes(folder.File("brief.wav")), written);
         EXPECT_EQ(form.ProgressBar1->value(), 100);
     }
     EXPECT_TRUE(answerer.boxes().empty());
@@ -154,7 +159,7 @@ TEST_F(Commands, DialogsHaveTheirTitlesAndFiltersAndAskNothing) {
 }
 
 TEST_F(Commands, ATypedNameGetsWavAndTheSaveCommandsShareTheNameChosenLast) {
-    answerer.PlanDialog(TypeName(folder / "gruss"));
+    answerer.PlanDialog(TypeName(folder.File("gruss")));
     Click(*form.Button3);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"gruss.wav"});
 
@@ -162,8 +167,8 @@ TEST_F(Commands, ATypedNameGetsWavAndTheSaveCommandsShareTheNameChosenLast) {
     answerer.PlanDialog(AcceptOffered(offered));
     Click(*form.Button2);
     EXPECT_EQ(offered, "gruss.wav");
-    RenderString(folder / "reference.wav", "CALL", form.Settings());
-    EXPECT_EQ(ReadBytes(folder / "gruss.wav"), ReadBytes(folder / "reference.wav"));
+    RenderString(folder.File("reference.wav"), "CALL", form.Settings());
+    EXPECT_EQ(ReadFileBytes(folder.File("gruss.wav")), ReadFileBytes(folder.File("reference.wav")));
     EXPECT_TRUE(answerer.boxes().empty());
 }
 
@@ -185,9 +190,9 @@ class FailingCommand : public Commands, public ::testing::WithParamInterface<Fai
 TEST_P(FailingCommand, ShowsTheErrorBoxAndTheWindowGoesOn) {
     const FailureCase& failure = GetParam();
     if (failure.link_to != nullptr) {
-        std::filesystem::create_symlink(failure.link_to, folder / failure.chosen);
+        std::filesystem::create_symlink(failure.link_to, folder.File(failure.chosen));
     }
-    answerer.PlanDialog(TypeName(folder / failure.chosen));
+    answerer.PlanDialog(TypeName(folder.File(failure.chosen)));
     Click(*(form.*failure.button));
 
     ASSERT_EQ(answerer.boxes().size(), 1u);
@@ -232,26 +237,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Commands, AMissingTextFileLeavesTheProvisionalHeader) {
-    answerer.PlanDialog(TypeName(folder / "fehlt.txt"));
+    answerer.PlanDialog(TypeName(folder.File("fehlt.txt")));
     Click(*form.Button1);
     ASSERT_EQ(answerer.boxes().size(), 1u);
-    EXPECT_EQ(FileSize(folder / "fehlt.wav"), 44u);
-    EXPECT_EQ(ReadUint32At(folder / "fehlt.wav", 40), 22050u * 2);
+    EXPECT_EQ(FileSize(folder.File("fehlt.wav")), 44u);
+    EXPECT_EQ(U32At(ReadFileBytes(folder.File("fehlt.wav")), 40), 22050u * 2);
     EXPECT_EQ(form.ProgressBar1->value(), 0);
 }
 
 TEST_F(Commands, APitchMovedDuringTheToneChangesTheLaterSamplesOnly) {
-    const std::string out = folder / "ton.wav";
+    const std::string out = folder.File("ton.wav");
     RunLongToneWith(out, [this] { PressKey(*form.TrackBar2, Qt::Key_End); });
     ASSERT_EQ(form.Settings().Pitch, 2500);
 
     GeneratorSettings settings = form.Settings();
-    RenderSineTone(folder / "at2500.wav", settings, [] {});
+    RenderSineTone(folder.File("at2500.wav"), settings, [] {});
     settings.Pitch = 800;
-    RenderSineTone(folder / "at800.wav", settings, [] {});
-    const std::vector<std::int16_t> tone = ReadSamples(out);
-    const std::vector<std::int16_t> before = ReadSamples(folder / "at800.wav");
-    const std::vector<std::int16_t> after = ReadSamples(folder / "at2500.wav");
+    RenderSineTone(folder.File("at800.wav"), settings, [] {});
+    const std::vector<std::int16_t> tone = ReadSoundFile(out).samples;
+    const std::vector<std::int16_t> before = ReadSoundFile(folder.File("at800.wav")).samples;
+    const std::vector<std::int16_t> after = ReadSoundFile(folder.File("at2500.wav")).samples;
     ASSERT_EQ(tone.size(), 800000u);
     std::size_t change = 0;
     while (change < tone.size() && tone[change] == before[change]) {
@@ -264,7 +269,7 @@ TEST_F(Commands, APitchMovedDuringTheToneChangesTheLaterSamplesOnly) {
 }
 
 TEST_F(Commands, ARefusedRateDuringTheToneShowsTheBoxAndTheToneGoesOnAtTheOldRate) {
-    const std::string out = folder / "ton.wav";
+    const std::string out = folder.File("ton.wav");
     RunLongToneWith(out, [this] {
         QLineEdit& rate = *form.ComboBox1->lineEdit();
         PressKey(rate, Qt::Key_A, 1, Qt::ControlModifier);
@@ -273,12 +278,12 @@ TEST_F(Commands, ARefusedRateDuringTheToneShowsTheBoxAndTheToneGoesOnAtTheOldRat
     ASSERT_EQ(answerer.boxes().size(), 1u);
     EXPECT_EQ(answerer.boxes().front().text, "'' ist kein gültiger Integerwert.");
     EXPECT_FALSE(answerer.boxes().front().commands_enabled) << "the box came after the job";
-    RenderSineTone(folder / "reference.wav", form.Settings(), [] {});
-    EXPECT_EQ(ReadBytes(out), ReadBytes(folder / "reference.wav"));
+    RenderSineTone(folder.File("reference.wav"), form.Settings(), [] {});
+    EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(folder.File("reference.wav")));
 }
 
 TEST_F(Commands, ARateOfZeroDuringTheToneEndsItWithDivisionByZero) {
-    const std::string out = folder / "ton.wav";
+    const std::string out = folder.File("ton.wav");
     RunLongToneWith(out, [this] {
         QLineEdit& rate = *form.ComboBox1->lineEdit();
         PressKey(rate, Qt::Key_Home);
@@ -287,13 +292,13 @@ TEST_F(Commands, ARateOfZeroDuringTheToneEndsItWithDivisionByZero) {
     EXPECT_EQ(form.ComboBox1->currentText(), "000");
     ASSERT_EQ(answerer.boxes().size(), 1u);
     EXPECT_EQ(answerer.boxes().front().text, "Gleitkommadivision durch Null.");
-    EXPECT_EQ(ReadUint32At(out, 40), 800000u * 2);
+    EXPECT_EQ(U32At(ReadFileBytes(out), 40), 800000u * 2);
     EXPECT_LT(FileSize(out), 44u + 800000u * 2);
     EXPECT_TRUE(form.Button3->isEnabled());
 }
 
 TEST_F(Commands, TheButtonsStartNothingWhileAJobRuns) {
-    const std::string out = folder / "ton.wav";
+    const std::string out = folder.File("ton.wav");
     RunLongToneWith(out, [this] {
         for (QPushButton* const button : {form.Button1, form.Button2, form.Button3}) {
             Click(*button);
@@ -301,15 +306,15 @@ TEST_F(Commands, TheButtonsStartNothingWhileAJobRuns) {
         }
     });
     EXPECT_EQ(answerer.unplanned_dialogs(), 0);
-    RenderSineTone(folder / "reference.wav", form.Settings(), [] {});
-    EXPECT_EQ(ReadBytes(out), ReadBytes(folder / "reference.wav"));
+    RenderSineTone(folder.File("reference.wav"), form.Settings(), [] {});
+    EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(folder.File("reference.wav")));
 }
 
 TEST_F(Commands, ClosingDuringTheToneCompletesTheFileBeforeTheWindowCloses) {
     for (const CloseWay& way : WaysToClose()) {
         SCOPED_TRACE(way.name);
         form.show();
-        const std::string out = folder / (std::string(way.name) + ".wav");
+        const std::string out = folder.File(std::string(way.name) + ".wav");
         bool visible_after_request = false;
         RunLongToneWith(out, [&] {
             way.close(form);
@@ -318,7 +323,7 @@ TEST_F(Commands, ClosingDuringTheToneCompletesTheFileBeforeTheWindowCloses) {
         EXPECT_TRUE(visible_after_request);
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(FileSize(out), 44u + 800000u * 2);
-        EXPECT_EQ(ReadSamples(out).size(), 800000u);
+        EXPECT_EQ(ReadSoundFile(out).samples.size(), 800000u);
     }
     EXPECT_TRUE(answerer.boxes().empty());
 }

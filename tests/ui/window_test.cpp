@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/window_driver.h"
 #include "ui/readout_text.h"
+#include "window_driver.h"
 
 namespace tolvek::test {
 namespace {

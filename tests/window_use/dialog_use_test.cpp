@@ -14,14 +14,16 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/ui/window_driver.h"
+#include "file_bytes.h"
+#include "temp_dir.h"
+#include "window_driver.h"
 
 namespace tolvek::test {
 namespace {
 
 class DialogUse : public WindowTest {
 protected:
-    TempFolder folder;
+    TempDir folder;
 };
 
 QString LabelText(const QFileDialog& dialog, const char* name) {
@@ -86,7 +88,7 @@ qint64 ListedSize(QFileDialog& dialog, const std::string& path) {
 }
 
 TEST_F(DialogUse, TheFileListShowsTheSizeOfAFileJustWrittenWhenTheDialogOpensAgain) {
-    const std::string tone = folder / "ton.wav";
+    const std::string tone = folder.File("ton.wav");
     PressKey(*form.TrackBar3, Qt::Key_End);  // 100 seconds: written while the list watches
     answerer.PlanDialog(TypeName(tone));
     Click(*form.Button3);
@@ -128,7 +130,7 @@ ModalAnswerer::DialogAnswer CompleteAndReturn(const std::string& folder_path, co
 }
 
 TEST_F(DialogUse, NoPopupOfADialogIsLeftOpenOnceANameIsCompletedAndAccepted) {
-    WriteBytes(folder / "brief.txt", "E");
+    WriteFileBytes(folder.File("brief.txt"), "E");
     struct Case {
         QPushButton* Ui_TForm1::*button;
         const char* typed;
@@ -141,15 +143,15 @@ TEST_F(DialogUse, NoPopupOfADialogIsLeftOpenOnceANameIsCompletedAndAccepted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        std::filesystem::remove(folder / c.written);
+        std::filesystem::remove(folder.File(c.written));
         if (c.button != &Ui_TForm1::Button1) {
-            WriteBytes(folder / c.written, "");
+            WriteFileBytes(folder.File(c.written), "");
         }
         bool list_was_open = false;
         answerer.PlanDialog(CompleteAndReturn(folder.path().string(), c.typed, list_was_open));
         Click(*(form.*c.button));
         EXPECT_TRUE(list_was_open);
-        EXPECT_GT(std::filesystem::file_size(folder / c.written), 44u);
+        EXPECT_GT(std::filesystem::file_size(folder.File(c.written)), 44u);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         for (const QFileDialog* const dialog : {form.OpenDialog1, form.SaveDialog1}) {
             for (const QCompleter* const completer : dialog->findChildren<QCompleter*>()) {

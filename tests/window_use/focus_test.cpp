@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/ui/window_driver.h"
+#include "file_bytes.h"
+#include "temp_dir.h"
+#include "window_driver.h"
 
 namespace tolvek::test {
 namespace {
@@ -26,19 +28,20 @@ void PrintTo(const FocusCase& c, std::ostream* out) {
 
 class FocusAfterCommand : public WindowTest, public ::testing::WithParamInterface<FocusCase> {
 protected:
-    TempFolder folder;
+    TempDir folder;
 };
 
 TEST_P(FocusAfterCommand, IsBackOnTheButtonThatStartedIt) {
     const FocusCase& c = GetParam();
-    WriteBytes(folder / "brief.txt", "CQ");
+    WriteFileBytes(folder.File("brief.txt"), "CQ");
     const std::string outcome = c.outcome;
     if (outcome == "cancelled") {
         answerer.PlanDialog(Cancel());
     } else if (c.button == &U::Button1) {
-        answerer.PlanDialog(TypeName(folder / (outcome == "done" ? "brief.txt" : "none.txt")));
+        answerer.PlanDialog(TypeName(folder.File(outcome == "done" ? "brief.txt" : "none.txt")));
     } else {
-        answerer.PlanDialog(TypeName(folder / (outcome == "done" ? "out.wav" : "missing/out.wav")));
+        answerer.PlanDialog(
+            TypeName(folder.File(outcome == "done" ? "out.wav" : "missing/out.wav")));
     }
     QPushButton& button = *(form.*c.button);
     button.setFocus(Qt::TabFocusReason);
@@ -66,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, FocusAfterCommand,
 
 class FocusDuringJob : public WindowTest {
 protected:
-    TempFolder folder;
+    TempDir folder;
 };
 
 TEST_F(FocusDuringJob, RestsWhereNoKeyChangesASettingAndKeysChangeNothing) {
-    const std::string out = folder / "ton.wav";
+    const std::string out = folder.File("ton.wav");
     PressKey(*form.TrackBar3, Qt::Key_End);
     form.Button3->setFocus(Qt::TabFocusReason);
     QWidget* focus_during_job = nullptr;

@@ -6,9 +6,9 @@
 #include <QFontInfo>
 #include <QStyleOptionSlider>
 
-#include "tests/ui/window_driver.h"
 #include "ui/screen_fit.h"
 #include "ui/window_fonts.h"
+#include "window_driver.h"
 
 namespace tolvek::test {
 namespace {

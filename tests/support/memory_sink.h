@@ -10,7 +10,7 @@
 namespace tolvek::test {
 
 // Keeps every sample it is given, and how many calls brought them.
-class MemorySink final : public SampleSink {
+class MemorySink : public SampleSink {
 public:
     void WriteSamples(std::span<const std::int16_t> samples) override {
         ++calls;

@@ -1,8 +1,6 @@
-#include "tests/ui/window_driver.h"
+#include "window_driver.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -11,8 +9,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <stdexcept>
 
 namespace tolvek::test {
@@ -134,68 +131,6 @@ ModalAnswerer::DialogAnswer AcceptOffered(QString& offered) {
         offered = FileNameEdit(dialog).text();
         ClickAccept(dialog);
     };
-}
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvek-ui-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<std::string> TempFolder::Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<char> ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file << bytes;
-    if (!file.flush()) {
-        throw std::runtime_error("cannot write " + path);
-    }
-}
-
-std::vector<std::int16_t> ReadSamples(const std::string& path) {
-    SF_INFO info{};
-    SNDFILE* const file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr) {
-        throw std::runtime_error("libsndfile cannot open " + path);
-    }
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
-    const sf_count_t read =
-        sf_read_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
-    samples.resize(static_cast<std::size_t>(read));
-    return samples;
-}
-
-std::uint32_t ReadUint32At(const std::string& path, std::size_t offset) {
-    const std::vector<char> bytes = ReadBytes(path);
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes.at(offset + i)))
-                 << (8 * i);
-    }
-    return value;
 }
 
 void PressKey(QWidget& widget, Qt::Key key, int count, Qt::KeyboardModifiers modifiers) {

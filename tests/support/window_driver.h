@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,28 +78,6 @@ ModalAnswerer::DialogAnswer TypeName(const std::string& path);
 ModalAnswerer::DialogAnswer Cancel();
 // Accepts the name the dialog offers and reports it.
 ModalAnswerer::DialogAnswer AcceptOffered(QString& offered);
-
-// A fresh folder for one test, removed with everything in it afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::vector<std::string> Names() const;
-
-private:
-    std::filesystem::path path_;
-};
-
-std::vector<char> ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
-// The samples of a WAV file, read with libsndfile.
-std::vector<std::int16_t> ReadSamples(const std::string& path);
-std::uint32_t ReadUint32At(const std::string& path, std::size_t offset);
 
 // Presses key count times on the widget, which is given the focus first.
 void PressKey(QWidget& widget, Qt::Key key, int count = 1,

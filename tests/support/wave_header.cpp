@@ -1,20 +1,10 @@
-#include "wave_bytes.h"
-
-#include "temp_dir.h"
+#include "wave_header.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 namespace tolvek::test {
-
-std::string WrittenBytes(const std::string& path, const std::function<void(WaveWriter&)>& write) {
-    WaveWriter writer;
-    writer.CreateOutput(path);
-    write(writer);
-    writer.CloseOutput();
-    return ReadFileBytes(path);
-}
 
 std::string FromHex(std::string_view hex) {
     std::string bytes;
@@ -46,6 +36,10 @@ std::uint32_t U32At(std::string_view bytes, std::size_t offset) {
     return std::uint32_t{U16At(bytes, offset)} | std::uint32_t{U16At(bytes, offset + 2)} << 16;
 }
 
+std::int16_t SampleAt(std::string_view file, std::size_t index) {
+    return static_cast<std::int16_t>(U16At(file, 44 + 2 * index));
+}
+
 std::vector<std::int16_t> SamplesOf(std::string_view file) {
     std::vector<std::int16_t> samples;
     for (std::size_t offset = 44; offset + 1 < file.size(); offset += 2) {
@@ -58,60 +52,65 @@ std::string SampleBytesOf(std::string_view file) {
     return std::string(file.substr(std::min<std::size_t>(44, file.size())));
 }
 
+std::string ExpectedHeader(std::uint32_t n, std::uint32_t rate) {
+    std::string header;
+    const auto dword = [&](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            header.push_back(static_cast<char>(value >> shift));
+        }
+    };
+    const auto word = [&](std::uint16_t value) {
+        header.push_back(static_cast<char>(value));
+        header.push_back(static_cast<char>(value >> 8));
+    };
+    header += "RIFF";
+    dword(2 * n + 36);
+    header += "WAVEfmt ";
+    dword(16);    // format size
+    word(1);      // PCM
+    word(1);      // mono
+    dword(rate);  // rate
+    dword(2 * rate);
+    word(2);   // block alignment
+    word(16);  // bits per sample
+    header += "data";
+    dword(2 * n);
+    return header;
+}
+
 ::testing::AssertionResult HasHeader(std::string_view file, std::uint32_t n, std::uint32_t rate) {
     if (file.size() < 44) {
         return ::testing::AssertionFailure() << "only " << file.size() << " bytes";
     }
     const std::string_view header = file.substr(0, 44);
+    const std::string expected = ExpectedHeader(n, rate);
     struct Field {
         const char* name;
-        bool ok;
+        std::size_t offset;
+        std::size_t size;
     };
     const Field fields[] = {
-        {"RIFF", header.substr(0, 4) == "RIFF"},
-        {"RIFF size", U32At(header, 4) == 2 * n + 36},
-        {"WAVEfmt ", header.substr(8, 8) == "WAVEfmt "},
-        {"format size", U32At(header, 16) == 16},
-        {"PCM", U16At(header, 20) == 1},
-        {"mono", U16At(header, 22) == 1},
-        {"rate", U32At(header, 24) == rate},
-        {"bytes per second", U32At(header, 28) == 2 * rate},
-        {"block alignment", U16At(header, 32) == 2},
-        {"bits per sample", U16At(header, 34) == 16},
-        {"data", header.substr(36, 4) == "data"},
-        {"data size", U32At(header, 40) == 2 * n},
+        {"RIFF", 0, 4},
+        {"RIFF size", 4, 4},
+        {"WAVEfmt ", 8, 8},
+        {"format size", 16, 4},
+        {"PCM", 20, 2},
+        {"mono", 22, 2},
+        {"rate", 24, 4},
+        {"bytes per second", 28, 4},
+        {"block alignment", 32, 2},
+        {"bits per sample", 34, 2},
+        {"data", 36, 4},
+        {"data size", 40, 4},
     };
     for (const Field& field : fields) {
-        if (!field.ok) {
+        if (header.substr(field.offset, field.size) !=
+            std::string_view(expected).substr(field.offset, field.size)) {
             return ::testing::AssertionFailure() << field.name << " wrong for n = " << n
                                                  << ", rate = " << rate << ": " << ToHex(header);
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-}  // namespace tolvek::test
-
-namespace tolvek::test {
-
-std::string UnitTimeline(const std::vector<std::int16_t>& samples, std::size_t n) {
-    EXPECT_EQ(samples.size() % n, 0U) << samples.size() << " samples in units of " << n;
-    std::string timeline;
-    for (std::size_t start = 0; start + n <= samples.size(); start += n) {
-        const bool sound = std::any_of(samples.begin() + static_cast<std::ptrdiff_t>(start),
-                                       samples.begin() + static_cast<std::ptrdiff_t>(start + n),
-                                       [](std::int16_t s) { return s != 0; });
-        timeline += sound ? '=' : '_';
-    }
-    return timeline;
-}
-
-std::string TimelineOfElements(std::string_view elements) {
-    std::string timeline;
-    for (const char element : elements) {
-        timeline += element == '-' ? "===_" : "=_";
-    }
-    return timeline + "___";
 }
 
 }  // namespace tolvek::test

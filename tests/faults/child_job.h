@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace tolvek::testing {
 
@@ -20,16 +19,8 @@ struct JobOutcome {
 JobOutcome CatchOutcome(const std::function<void()>& job);
 
 // Forks; the child runs limit (which restricts the child alone), then job, and reports
-// the outcome through a pipe. A child that dies instead of reporting raises here.
+// the outcome on its standard output. A child that dies instead of reporting raises here.
 JobOutcome RunJobInChild(const std::function<void()>& limit, const std::function<void()>& job);
-
-struct ProgramResult {
-    int exit_code = -1;
-    std::string standard_error;
-};
-
-// Runs the program with argv in a child, after limit, and collects its stderr.
-ProgramResult RunProgram(const std::vector<std::string>& argv, const std::function<void()>& limit);
 
 // For use inside the child: the kernel refuses writes past bytes, with EFBIG rather than
 // the signal that would kill the process.

@@ -5,8 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "temp_dir.h"
-#include "wave_bytes.h"
+#include "file_bytes.h"
+#include "wave_header.h"
 
 namespace tolvek::test {
 
