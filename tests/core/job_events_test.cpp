@@ -8,6 +8,7 @@
 #include "synth/jobs/job_events.h"
 #include "synth/jobs/jobs.h"
 #include "synth/text/text_reader.h"
+#include "file_bytes.h"
 #include "temp_dir.h"
 
 namespace tolvek {
