@@ -129,5 +129,63 @@ TEST_F(PartsTest, TheProgressBarNamesTheFileItIsOn) {
     EXPECT_NE(result.err.find("100 %"), std::string::npos) << result.err;
 }
 
+TEST_F(PartsTest, WithoutWordGapsASplitComesAtALetterGapAMinuteLate) {
+    // An E with its letter gap is 5 units of 480 samples; 400 of them are 2 minutes.
+    test::WriteFileBytes(text_path_, std::string(1000, 'E'));
+    ASSERT_EQ(Cli({"text", "-o", dir_.File("buch.wav"), text_path_}).exit_code, 0);
+    const test::ProcessResult result =
+        Cli({"text", "--split-minutes", "1", "-o", dir_.File("buch.wav"), text_path_});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto [joined, parts] = Joined("buch", "wav");
+    EXPECT_EQ(parts, 3);
+    EXPECT_TRUE(joined == ReadSoundFile(dir_.File("buch.wav")).samples);
+    EXPECT_TRUE(ReadSoundFile(dir_.File("buch-01.wav")).samples == Keyed(std::string(400, 'E')));
+}
+
+TEST_F(PartsTest, WithoutLetterGapsASplitComesBetweenElementsTwoMinutesLate) {
+    // One prosign of 80 dahs at 10 letters per minute: each dah and its unit are 4 units of
+    // 4800 samples, so the 75th ends 3 minutes in.
+    test::WriteFileBytes(text_path_, "<0000000000000000>");
+    const std::vector<std::string> slow = {
+        "text", "--tempo", "10", "--charset", "extended", "-o", dir_.File("buch.wav"), text_path_};
+    ASSERT_EQ(Cli(slow).exit_code, 0);
+    std::vector<std::string> split = slow;
+    split.insert(split.begin() + 1, {"--split-minutes", "1"});
+    const test::ProcessResult result = Cli(split);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto [joined, parts] = Joined("buch", "wav");
+    EXPECT_EQ(parts, 2);
+    EXPECT_TRUE(joined == ReadSoundFile(dir_.File("buch.wav")).samples);
+    EXPECT_EQ(ReadSoundFile(dir_.File("buch-01.wav")).samples.size(), 75U * 4 * 4800);
+}
+
+TEST_F(PartsTest, ChaptersAndSplitsTogether) {
+    std::string first = "KAPITEL 1\n";
+    for (int k = 0; k < 50; ++k) {
+        first += "PARIS ";
+    }
+    first += "\n";
+    const std::string second = "KAPITEL 2\nE";
+    test::WriteFileBytes(text_path_, first + second);
+    ASSERT_EQ(Cli({"text", "-o", dir_.File("buch.flac"), text_path_}).exit_code, 0);
+    const test::ProcessResult result = Cli({"text", "--chapter", "KAPITEL", "--split-minutes", "1",
+                                            "-o", dir_.File("buch.flac"), text_path_});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto [joined, parts] = Joined("buch", "flac");
+    // The first chapter (over two minutes) split at least once, then the second chapter.
+    ASSERT_GE(parts, 3);
+    EXPECT_TRUE(joined == ReadSoundFile(dir_.File("buch.flac")).samples);
+    char last[32];
+    std::snprintf(last, sizeof last, "buch-%02d.flac", parts);
+    EXPECT_TRUE(ReadSoundFile(dir_.File(last)).samples == Keyed(second));
+}
+
+TEST_F(PartsTest, ATextThatEndsInSilentBytesAfterABreakLeavesNoEmptyFile) {
+    test::WriteFileBytes(text_path_, "E\n#\n#");
+    ASSERT_EQ(Cli({"text", "--chapter", "#", text_path_}).exit_code, 0);
+    EXPECT_EQ(Joined("buch", "wav").second, 1);
+    EXPECT_TRUE(ReadSoundFile(dir_.File("buch-01.wav")).samples == Keyed("E\n#\n#"));
+}
+
 }  // namespace
 }  // namespace tolvek
