@@ -52,7 +52,7 @@ double CompressionLevel(OutputFormat format, int quality) {
 
 SoundFileWriter::SoundFileWriter(std::string path, OutputFormat format, std::int32_t sample_rate,
                                  int quality)
-    : path_(std::move(path)) {
+    : path_(std::move(path)), format_(format) {
     fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd_.is_open()) {
         ThrowIoErrorFromErrno(path_);
@@ -95,6 +95,7 @@ void SoundFileWriter::WriteSamples(std::span<const std::int16_t> samples) {
         if (sf_write_short(file_.get(), samples.data(), count) != count) {
             throw EncoderError(path_, sf_strerror(file_.get()));
         }
+        written_ += count;
         samples = samples.subspan(size);
     }
 }
@@ -109,9 +110,29 @@ void SoundFileWriter::WriteSilence(std::int64_t count) {
     }
 }
 
+// libsndfile writes nothing of a FLAC or MP3 file without samples until its header is asked
+// for, and ends an Opus stream without packets in a way no decoder opens: that one gets the
+// shortest stream there is, one sample of silence.
+void SoundFileWriter::EndEmptyStream() {
+    if (format_ == OutputFormat::Opus) {
+        const std::int16_t silence = 0;
+        WriteSamples(std::span(&silence, 1));
+        return;
+    }
+    if (format_ == OutputFormat::Flac || format_ == OutputFormat::Mp3) {
+        sf_command(file_.get(), SFC_UPDATE_HEADER_NOW, nullptr, 0);
+        if (sf_error(file_.get()) != SF_ERR_NO_ERROR) {
+            throw EncoderError(path_, sf_strerror(file_.get()));
+        }
+    }
+}
+
 void SoundFileWriter::Close() {
     if (!file_) {
         return;
+    }
+    if (written_ == 0) {
+        EndEmptyStream();
     }
     const int error = sf_close(file_.release());
     if (error != 0) {

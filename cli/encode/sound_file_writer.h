@@ -43,8 +43,12 @@ private:
     };
 
     void Command(int command, double value);
+    // Makes a stream that no sample reached into one that every decoder opens.
+    void EndEmptyStream();
 
     std::string path_;
+    OutputFormat format_;
+    std::int64_t written_ = 0;
     UniqueFd fd_;  // declared first, so that it is closed after the stream has ended
     std::unique_ptr<SNDFILE, Closer> file_;
 };
