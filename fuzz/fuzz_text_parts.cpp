@@ -1,10 +1,11 @@
 // Arbitrary bytes keyed through the decoding, the keying styles and the part breaks into
 // memory, no file touched, so that a minute tries many inputs. The first bytes choose the
-// style, the chapter mark's length and the part length; the rest is the text, the mark its
-// first bytes. The parts, one after another, must be the samples of the single output; none
-// may be empty; the first begins with the text, each other at a line that opens with the
-// mark or after a word gap.
+// style, the chapter mark's length, the part length and its grace; the rest is the text, the
+// mark its first bytes. The parts, one after another, must be the samples of the single output;
+// none may be empty; the first begins with the text, each other at a line that opens with the mark,
+// after a word gap once its predecessor is long enough, or anywhere once that is a grace longer.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,8 +30,8 @@ namespace {
 
 using Samples = std::vector<std::int16_t>;
 
-constexpr std::size_t kSettingsBytes = 3;
-// Fewer characters than 100, so that the part numbers keep their two digits.
+constexpr std::size_t kSettingsBytes = 4;
+// Fewer than 50 lines, so that the chapters leave room for the splits in two-digit numbers.
 constexpr std::size_t kMaxText = 98;
 
 // An output that keeps its samples in memory and notes that it was finished.
@@ -97,8 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data) + kSettingsBytes,
                                 size - kSettingsBytes);
     const std::string mark(text.substr(0, std::min<std::size_t>(data[1] % 4, text.size())));
-    // Parts of 0 to 255 units of 6 samples: a few letters each.
-    const std::int64_t part_length = std::int64_t{data[2]} * 6;
+    // Parts of 0 to 255 units of 6 samples (a few letters each), and as long a grace.
+    std::int64_t part_length = std::int64_t{data[2]} * 6;
+    const std::int64_t grace = std::int64_t{data[3]} * 6;
     // A low rate keeps a run short: a unit of 6 samples at 20 words per minute.
     tolvek::GeneratorSettings settings;
     settings.SampleRate = 100;
@@ -107,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryOutput single(whole);
     tolvek::JobEvents no_events;
     tolvek::RenderString(settings, text, single, no_events, style);
+    // Fewer than 50 splits, so that with the chapters the part numbers keep their two digits.
+    if (part_length > 0) {
+        part_length = std::max(part_length, static_cast<std::int64_t>(whole.size() / 49) + 1);
+    }
 
     // Room for every part beforehand: each output keeps a reference to its samples.
     std::vector<Samples> parts;
@@ -129,16 +135,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(joined == whole, "the parts are not the single output cut apart");
     Check(!starts.empty() && starts.front() == 0, "the first part does not begin the text");
     // A part's file is made at its first sample, while the character that gives it is keyed
-    // (starts counts that character too): the break lies after the first character of its
-    // predecessor, at or before its own.
+    // (starts counts that character too): a chapter's or a word gap's break lies after the
+    // first character of its predecessor, at or before its own. A predecessor a grace past its
+    // length may end anywhere.
     for (std::size_t k = 1; k < starts.size(); ++k) {
-        bool broken = false;
+        const auto before_samples = static_cast<std::int64_t>(parts[k - 1].size());
+        bool broken = part_length > 0 && before_samples >= part_length + grace;
         for (std::size_t at = std::max<std::size_t>(starts[k - 1], 1);
              at <= starts[k] && at <= text.size(); ++at) {
             const char before = text[at - 1];
             broken = broken ||
                      (!mark.empty() && before == '\n' && text.substr(at).starts_with(mark)) ||
-                     (part_length > 0 && (before == ' ' || before == '\r'));
+                     (part_length > 0 && before_samples >= part_length &&
+                      (before == ' ' || before == '\r'));
         }
         Check(broken, "a part begins neither at a chapter mark nor after a word gap");
     }
