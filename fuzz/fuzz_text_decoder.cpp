@@ -12,58 +12,33 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_keying.h"
 #include "synth/morse/keying_style.h"
 #include "synth/morse/morse_keyer.h"
 #include "synth/settings/generator_settings.h"
 #include "synth/text/text_decoder.h"
-#include "wave/sample_sink.h"
 
 namespace {
 
 constexpr std::size_t kMaxText = 256;
 
-// Keeps every sample in memory.
-class SampleRecorder final : public tolvek::SampleSink {
-public:
-    void WriteSamples(std::span<const std::int16_t> samples) override {
-        samples_.insert(samples_.end(), samples.begin(), samples.end());
-    }
-    void WriteSilence(std::int64_t count) override {
-        if (count > 0) {
-            samples_.insert(samples_.end(), static_cast<std::size_t>(count), 0);
-        }
-    }
-    const std::vector<std::int16_t>& samples() const { return samples_; }
-
-private:
-    std::vector<std::int16_t> samples_;
-};
-
 std::vector<std::int16_t> Keyed(std::string_view text, const tolvek::KeyingStyle& style) {
     // A low rate keeps a run short: a unit of 24 samples at 20 words per minute.
     tolvek::GeneratorSettings settings;
     settings.SampleRate = 400;
-    SampleRecorder recorder;
+    std::vector<std::int16_t> samples;
+    tolvek::fuzz::SampleRecorder recorder(samples);
     tolvek::MorseKeyer keyer(recorder, settings, style);
     tolvek::TextDecoder decoder(style);
     for (const char c : text) {
         decoder.Feed(static_cast<std::uint8_t>(c), keyer);
     }
     decoder.Finish(keyer);
-    if (static_cast<std::int64_t>(recorder.samples().size()) != keyer.SampleCount()) {
+    if (static_cast<std::int64_t>(samples.size()) != keyer.SampleCount()) {
         std::fprintf(stderr, "the keyer's count differs from the samples it wrote\n");
         std::abort();
     }
-    return recorder.samples();
-}
-
-tolvek::KeyingStyle StyleFrom(std::uint8_t choice) {
-    tolvek::KeyingStyle style;
-    style.words_per_minute = (choice & 0x01) != 0 ? 12 + (choice >> 4) : 0;
-    style.spacing = (choice & 0x02) != 0 ? tolvek::Spacing::kStandard : tolvek::Spacing::kWindow;
-    style.farnsworth_wpm = (choice & 0x04) != 0 ? 2 + (choice >> 5) : 0;
-    style.ramp_ms = (choice & 0x08) != 0 ? 20 : 0;
-    return style;
+    return samples;
 }
 
 std::string Utf8Of(std::string_view latin1) {
@@ -93,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > 1 + kMaxText) {
         return -1;
     }
-    tolvek::KeyingStyle style = StyleFrom(data[0]);
+    tolvek::KeyingStyle style = tolvek::fuzz::TimingFrom(data[0]);
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     style.charset = tolvek::Charset::kExtended;
     style.encoding = tolvek::TextEncoding::kUtf8;

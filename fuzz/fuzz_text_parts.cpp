@@ -19,12 +19,12 @@
 
 #include "cli/parts/part_breaks.h"
 #include "cli/parts/parted_output.h"
+#include "fuzz/fuzz_keying.h"
 #include "synth/jobs/job_events.h"
 #include "synth/jobs/job_output.h"
 #include "synth/jobs/jobs.h"
 #include "synth/morse/keying_style.h"
 #include "synth/settings/generator_settings.h"
-#include "wave/sample_sink.h"
 
 namespace {
 
@@ -35,11 +35,13 @@ constexpr std::size_t kSettingsBytes = 4;
 constexpr std::size_t kMaxText = 98;
 
 // An output that keeps its samples in memory and notes that it was finished.
-class MemoryOutput final : public tolvek::JobOutput, private tolvek::SampleSink {
+class MemoryOutput final : public tolvek::JobOutput {
 public:
-    explicit MemoryOutput(Samples& samples) : samples_(samples) {}
+    explicit MemoryOutput(Samples& samples) : samples_(samples), recorder_(samples) {}
 
-    tolvek::SampleSink& Begin(std::int32_t, std::optional<std::int64_t>) override { return *this; }
+    tolvek::SampleSink& Begin(std::int32_t, std::optional<std::int64_t>) override {
+        return recorder_;
+    }
     void Finish(std::int64_t sample_count, std::int32_t) override {
         if (sample_count != static_cast<std::int64_t>(samples_.size())) {
             std::fprintf(stderr, "an output was finished for %lld samples but holds %zu\n",
@@ -50,24 +52,12 @@ public:
     std::int64_t SampleLimit() const override { return tolvek::kMaxSampleCount; }
 
 private:
-    void WriteSamples(std::span<const std::int16_t> samples) override {
-        samples_.insert(samples_.end(), samples.begin(), samples.end());
-    }
-    void WriteSilence(std::int64_t count) override {
-        if (count > 0) {
-            samples_.insert(samples_.end(), static_cast<std::size_t>(count), 0);
-        }
-    }
-
     Samples& samples_;
+    tolvek::fuzz::SampleRecorder recorder_;
 };
 
 tolvek::KeyingStyle StyleFrom(std::uint8_t choice) {
-    tolvek::KeyingStyle style;
-    style.words_per_minute = (choice & 0x01) != 0 ? 12 + (choice >> 4) : 0;
-    style.spacing = (choice & 0x02) != 0 ? tolvek::Spacing::kStandard : tolvek::Spacing::kWindow;
-    style.farnsworth_wpm = (choice & 0x04) != 0 ? 2 + (choice >> 5) : 0;
-    style.ramp_ms = (choice & 0x08) != 0 ? 20 : 0;
+    tolvek::KeyingStyle style = tolvek::fuzz::TimingFrom(choice);
     style.charset = (choice & 0x10) != 0 ? tolvek::Charset::kExtended : tolvek::Charset::kWindow;
     style.encoding =
         (choice & 0x20) != 0 ? tolvek::TextEncoding::kLatin1 : tolvek::TextEncoding::kUtf8;
