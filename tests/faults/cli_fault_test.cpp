@@ -72,7 +72,12 @@ TEST_P(CliFaultTest, FileSizeLimitInTheSamplesAndInTheHeader) {
             RunProgram(CommandLine(output), [limit] { LimitFileSize(limit); });
         EXPECT_EQ(result.exit_code, kExitJobFailed);
         EXPECT_EQ(result.standard_error, "E/A-Fehler " + std::to_string(EFBIG) + ".\n");
-        EXPECT_EQ(ReadBytes(output), Bytes(expected.begin(), expected.begin() + limit));
+        // The unfinished file is removed: nothing half-written is left under any name.
+        EXPECT_FALSE(std::filesystem::exists(output));
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+            EXPECT_EQ(entry.path().filename().string().find("tolvek-unfinished"),
+                      std::string::npos);
+        }
     }
 }
 
@@ -82,7 +87,7 @@ TEST_P(CliFaultTest, FullDisk) {
     }
     const ProgramResult result = RunProgram(CommandLine("/dev/full"), [] {});
     EXPECT_EQ(result.exit_code, kExitJobFailed);
-    EXPECT_EQ(result.standard_error, "E/A-Fehler " + std::to_string(ENOSPC) + ".\n");
+    EXPECT_EQ(result.standard_error, "Zu wenig Speicherplatz.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCommands, CliFaultTest, ::testing::ValuesIn(kCases),
@@ -95,8 +100,8 @@ TEST(CliTextFaultTest, DirectoryAsTextIsReportedWithItsMessage) {
     const ProgramResult result =
         RunProgram({TOLVEK_CLI_PATH, "text", "--no-progress", directory}, [] {});
     EXPECT_EQ(result.exit_code, kExitJobFailed);
-    EXPECT_EQ(result.standard_error, "Dateizugriff verweigert.\n");
-    EXPECT_EQ(ReadBytes(folder.File("notes.wav")), ExpectedHeader(kProvisionalCount, 8000));
+    EXPECT_EQ(result.standard_error, directory + ": Ist ein Ordner, keine Textdatei.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("notes.wav")));
 }
 
 }  // namespace
