@@ -4,6 +4,7 @@
 #include "cli/parts/part_breaks.h"
 #include "cli/parts/parted_output.h"
 #include "cli/parts/recorded_output.h"
+#include "cli/parts/replacing_output.h"
 #include "cli/stop_signal.h"
 #include "synth/jobs/jobs.h"
 #include "synth/jobs/output_path.h"
@@ -19,9 +20,13 @@ CallbackEvents StopEvents(const ProgressSink& progress = {}) {
     return CallbackEvents([] { ThrowIfStopRequested(); }, progress, true);
 }
 
+// The file is written under an unfinished name and replaces path only once complete; the
+// record names path itself, the file the user asked for.
 std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputChoice& choice,
                                         WrittenFile& record) {
-    return std::make_unique<RecordedOutput>(MakeOutput(path, choice), path, record);
+    auto replacing = std::make_unique<ReplacingOutput>(
+        path, [choice](const std::string& written) { return MakeOutput(written, choice); });
+    return std::make_unique<RecordedOutput>(std::move(replacing), path, record);
 }
 
 }  // namespace

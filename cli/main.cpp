@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
     CLI::App* string_command = app.add_subcommand("string", "key the bytes of TEXT");
     AddSettingOptions(*string_command, options);
     cli::AddFormatOptions(*string_command, output_options);
-    string_command->add_option("-o,--output", options.output, "the file to write")->required();
+    string_command->add_option("-o,--output", options.output, "the file to write")
+        ->required()
+        ->check(cli::NonEmptyName());
     string_command->add_option("TEXT", options.text, "the text to key")->required();
     cli::AddKeyingOptions(*string_command, keying);
 
@@ -110,14 +112,18 @@ int main(int argc, char** argv) {
     sine_command->add_option("--seconds", options.seconds, "length of the tone")
         ->check(CLI::Range(1, 100))
         ->capture_default_str();
-    sine_command->add_option("-o,--output", options.output, "the file to write")->required();
+    sine_command->add_option("-o,--output", options.output, "the file to write")
+        ->required()
+        ->check(cli::NonEmptyName());
 
     CLI::App* text_command = app.add_subcommand("text", "key text files");
     AddSettingOptions(*text_command, options);
     cli::AddFormatOptions(*text_command, output_options);
     cli::AddTextOutputOptions(*text_command, output_options);
-    text_command->add_option("-o,--output", options.output,
-                             "the file to write (default: INPUT with the format's extension)");
+    text_command
+        ->add_option("-o,--output", options.output,
+                     "the file to write (default: INPUT with the format's extension)")
+        ->check(cli::NonEmptyName());
     text_command->add_option("INPUT", options.inputs, "the text files to key; - for stdin")
         ->required();
     text_command->add_flag_callback(

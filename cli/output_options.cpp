@@ -55,18 +55,40 @@ std::string OutputFor(const std::string& input, const OutputOptions& options) {
         .string();
 }
 
-// An output that is the text itself is refused by the job, as it always was, whatever its
-// extension.
-bool NamesTheText(const std::string& input, const std::string& output) {
+// The same path, or the same file reached another way.
+bool SameFile(const std::string& first, const std::string& second) {
     try {
-        CheckNotSameFile(input, output);
+        CheckNotSameFile(first, second);
         return false;
     } catch (const JobRefusedError&) {
         return true;
     }
 }
 
+// Two texts that would write one file: the second would replace the first one's work.
+void RefuseSharedOutputs(const std::vector<PlannedText>& texts) {
+    for (std::size_t later = 1; later < texts.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            if (SameFile(texts[earlier].output, texts[later].output)) {
+                throw CLI::ValidationError(
+                    "INPUT", texts[earlier].input + " and " + texts[later].input +
+                                 " would both write " + texts[later].output +
+                                 "; key them into different folders or one at a time");
+            }
+        }
+    }
+}
+
 }  // namespace
+
+const CLI::Validator& NonEmptyName() {
+    static const CLI::Validator kNonEmpty(
+        [](const std::string& name) {
+            return name.empty() ? std::string("the name is empty") : "";
+        },
+        "", "NonEmptyName");
+    return kNonEmpty;
+}
 
 void AddFormatOptions(CLI::App& command, OutputOptions& options) {
     options.quality = kDefaultQuality;
@@ -85,7 +107,8 @@ void AddTextOutputOptions(CLI::App& command, OutputOptions& options) {
     command
         .add_option("--output-dir", options.output_dir,
                     "the folder for the files (default: beside each INPUT)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(NonEmptyName());
     command
         .add_option("--chapter", options.parts.chapter_mark,
                     "a new file NAME-01, NAME-02, ... at every line that begins with MARK")
@@ -123,11 +146,13 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
     std::vector<PlannedText> texts;
     for (const std::string& input : inputs) {
         const std::string path = output.empty() ? OutputFor(input, options) : output;
+        // An output that is the text itself is refused by the job, whatever its extension.
         texts.push_back(PlannedText{input, path,
-                                    NamesTheText(input, path)
+                                    SameFile(input, path)
                                         ? OutputChoice{OutputFormat::Wav, options.quality}
                                         : ChooseOutput(path, options, sample_rate)});
     }
+    RefuseSharedOutputs(texts);
     return texts;
 }
 

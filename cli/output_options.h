@@ -18,6 +18,9 @@ struct OutputOptions {
     PartChoice parts;
 };
 
+// Refuses an empty file or folder name (-o "") as a usage error, before any work.
+const CLI::Validator& NonEmptyName();
+
 void AddFormatOptions(CLI::App& command, OutputOptions& options);
 void AddTextOutputOptions(CLI::App& command, OutputOptions& options);
 
@@ -36,7 +39,8 @@ struct PlannedText {
 
 // The file for every input: -o for a single one, else beside the input or in --output-dir,
 // named by the rule of the WAV file with the format's extension. Raises usage errors for -o
-// with several inputs, and for standard input without -o or --format with --output-dir.
+// with several inputs, for standard input without -o or --format with --output-dir, and for
+// two inputs that would write the same file.
 std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
                                    const std::string& output, const OutputOptions& options,
                                    std::int32_t sample_rate);

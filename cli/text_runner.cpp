@@ -11,6 +11,7 @@
 #include "cli/progress_bar.h"
 #include "cli/spooled_text.h"
 #include "cli/stop_signal.h"
+#include "cli/text_input.h"
 #include "synth/jobs/jobs.h"
 #include "synth/settings/errors.h"
 
@@ -38,11 +39,35 @@ void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const Ke
     KeyText(spooled.path(), text.output, settings, style, text.choice, parts, progress, record);
 }
 
+void ReportFailure(const std::string& name, const std::exception& error, bool bar_shown) {
+    if (bar_shown) {
+        std::fputc('\n', stderr);
+    }
+    std::fprintf(stderr, "%s%s\n", name.c_str(), ErrorBoxText(error.what()).c_str());
+}
+
+// The texts whose inputs can be read, every input looked at before any output is made; a
+// failing one is reported by its name, also when it is the only one.
+std::vector<PlannedText> ReadableTexts(const std::vector<PlannedText>& texts) {
+    std::vector<PlannedText> readable;
+    for (const PlannedText& text : texts) {
+        try {
+            CheckTextInput(text.input);
+            readable.push_back(text);
+        } catch (const std::exception& error) {
+            ReportFailure(text.input + ": ", error, false);
+        }
+    }
+    return readable;
+}
+
 }  // namespace
 
-bool KeyTexts(const std::vector<PlannedText>& texts, const GeneratorSettings& settings,
+bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& settings,
               const KeyingStyle& style, const PartChoice& parts, bool show_progress,
               WrittenFile& record) {
+    const std::vector<PlannedText> texts = ReadableTexts(planned);
+    bool all_done = texts.size() == planned.size();
     std::optional<ProgressBar> bar;
     if (show_progress) {
         bar.emplace(stderr);
@@ -52,7 +77,6 @@ bool KeyTexts(const std::vector<PlannedText>& texts, const GeneratorSettings& se
         total += WeightOf(text.input);
     }
     const bool labelled = texts.size() > 1 || parts.parted();
-    bool all_done = true;
     double done = 0;
     for (std::size_t k = 0; k < texts.size(); ++k) {
         const double weight = WeightOf(texts[k].input);
@@ -79,11 +103,7 @@ bool KeyTexts(const std::vector<PlannedText>& texts, const GeneratorSettings& se
             throw;
         } catch (const std::exception& error) {
             all_done = false;
-            const std::string name = texts.size() > 1 ? texts[k].input + ": " : "";
-            if (bar) {
-                std::fputc('\n', stderr);
-            }
-            std::fprintf(stderr, "%s%s\n", name.c_str(), ErrorBoxText(error.what()).c_str());
+            ReportFailure(planned.size() > 1 ? texts[k].input + ": " : "", error, bar.has_value());
         }
         done += weight;
     }

@@ -1,6 +1,7 @@
 #include "cli/encode/sound_file_writer.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -57,12 +58,17 @@ SoundFileWriter::SoundFileWriter(std::string path, OutputFormat format, std::int
     if (!fd_.is_open()) {
         ThrowIoErrorFromErrno(path_);
     }
+    io_.fd = fd_.get();
     SF_INFO info{};
     info.samplerate = sample_rate;
     info.channels = 1;
     info.format = SndfileFormat(format);
-    file_.reset(sf_open_fd(fd_.get(), SFM_WRITE, &info, SF_FALSE));
+    // A pipe goes to libsndfile as a descriptor, which it knows not to seek back in.
+    const bool seekable = ::lseek(fd_.get(), 0, SEEK_CUR) >= 0;
+    file_.reset(seekable ? sf_open_virtual(DescriptorIo::Callbacks(), SFM_WRITE, &info, &io_)
+                         : sf_open_fd(fd_.get(), SFM_WRITE, &info, SF_FALSE));
     if (!file_) {
+        RaiseWriteError();
         throw EncoderError(path_, sf_strerror(nullptr));
     }
     if (format == OutputFormat::Mp3) {
@@ -79,6 +85,12 @@ SoundFileWriter::SoundFileWriter(std::string path, OutputFormat format, std::int
     }
 }
 
+void SoundFileWriter::RaiseWriteError() const {
+    if (io_.write_error != 0) {
+        throw IoErrorFromErrno(io_.write_error, path_);
+    }
+}
+
 void SoundFileWriter::Command(int command, double value) {
     if (sf_command(file_.get(), command, &value, sizeof value) != SF_TRUE) {
         throw EncoderError(path_, sf_strerror(file_.get()));
@@ -92,7 +104,9 @@ void SoundFileWriter::WriteSamples(std::span<const std::int16_t> samples) {
     while (!samples.empty()) {
         const std::size_t size = std::min(samples.size(), kLargestWrite);
         const auto count = static_cast<sf_count_t>(size);
-        if (sf_write_short(file_.get(), samples.data(), count) != count) {
+        const sf_count_t written = sf_write_short(file_.get(), samples.data(), count);
+        RaiseWriteError();
+        if (written != count) {
             throw EncoderError(path_, sf_strerror(file_.get()));
         }
         written_ += count;
@@ -135,8 +149,9 @@ void SoundFileWriter::Close() {
         EndEmptyStream();
     }
     const int error = sf_close(file_.release());
-    if (error != 0) {
+    if (error != 0 || io_.write_error != 0) {
         fd_.Reset();
+        RaiseWriteError();
         throw EncoderError(path_, sf_error_number(error));
     }
     if (::close(fd_.Release()) != 0) {

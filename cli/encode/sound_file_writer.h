@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "cli/encode/descriptor_io.h"
 #include "cli/encode/output_format.h"
 #include "wave/sample_sink.h"
 #include "wave/unique_fd.h"
@@ -23,8 +24,8 @@ double CompressionLevel(OutputFormat format, int quality);
 
 // An encoded mono file written through libsndfile: FLAC, Ogg Vorbis, Ogg Opus or MP3. The
 // constructor creates the file; Close ends the stream. Every failure raises an EncoderError
-// (or the I/O error of the path when the file cannot be created); a writer destroyed while
-// open still ends its stream, as far as the disk takes it.
+// (or the I/O error of the path when the file cannot be created or written); a writer destroyed
+// while open still ends its stream, as far as the disk takes it.
 class SoundFileWriter final : public SampleSink {
 public:
     SoundFileWriter(std::string path, OutputFormat format, std::int32_t sample_rate, int quality);
@@ -45,11 +46,14 @@ private:
     void Command(int command, double value);
     // Makes a stream that no sample reached into one that every decoder opens.
     void EndEmptyStream();
+    // The I/O error of a write that failed inside libsndfile, such as a full disk.
+    void RaiseWriteError() const;
 
     std::string path_;
     OutputFormat format_;
     std::int64_t written_ = 0;
     UniqueFd fd_;  // declared first, so that it is closed after the stream has ended
+    DescriptorIo io_;
     std::unique_ptr<SNDFILE, Closer> file_;
 };
 

@@ -88,9 +88,10 @@ TEST_F(CliTest, AFailedJobExitsWith1AndTheTextOfTheErrorBox) {
         std::string err;
     };
     const Case cases[] = {
-        {{"string", "-o", dir_.File("missing/a.wav"), "E"}, "Ungültiger Dateiname.\n"},
-        {{"sine", "--seconds", "1", "-o", "/dev/full"}, "E/A-Fehler 28.\n"},
-        {{"text", dir_.File("none.txt")}, "Datei nicht gefunden.\n"},
+        {{"string", "-o", dir_.File("missing/a.wav"), "E"},
+         "Der Ordner „" + dir_.File("missing") + "“ existiert nicht.\n"},
+        {{"sine", "--seconds", "1", "-o", "/dev/full"}, "Zu wenig Speicherplatz.\n"},
+        {{"text", dir_.File("none.txt")}, dir_.File("none.txt") + ": Datei nicht gefunden.\n"},
         {{"text", "-o", text_path_, text_path_},
          "Die Wave-Datei darf nicht die Textdatei selbst überschreiben:\n„" + text_path_ + "“.\n"},
     };
@@ -99,9 +100,8 @@ TEST_F(CliTest, AFailedJobExitsWith1AndTheTextOfTheErrorBox) {
         EXPECT_EQ(result.exit_code, 1) << c.err;
         EXPECT_EQ(result.err, c.err);
     }
-    EXPECT_EQ(test::ToHex(ReadFileBytes(dir_.File("none.wav"))),
-              "52 49 46 46 68 AC 00 00 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 01 00 40 1F 00 "
-              "00 80 3E 00 00 02 00 10 00 64 61 74 61 44 AC 00 00");
+    // A missing input gets no file at all.
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("none.wav")));
     EXPECT_EQ(ReadFileBytes(text_path_), "E");
 }
 

@@ -86,7 +86,9 @@ TEST(TextReaderAhead, ShowsTheNextBytesAcrossTheBufferWithoutTakingThem) {
     const std::string path = dir.File("long.txt");
     constexpr std::size_t kBuffer = 64 * 1024;
     std::string text(kBuffer - 3, 'a');
-    text += "KAPITEL 2\nbc\x1A" "d";
+    text +=
+        "KAPITEL 2\nbc\x1A"
+        "d";
     WriteFileBytes(path, text);
     TextReader reader;
     reader.Open(path);

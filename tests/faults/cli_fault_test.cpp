@@ -74,8 +74,12 @@ TEST_P(CliFaultTest, FileSizeLimitInTheSamplesAndInTheHeader) {
             {.args = CommandLine(output), .in_child = [limit] { LimitFileSize(limit); }});
         EXPECT_EQ(result.exit_code, kExitJobFailed);
         EXPECT_EQ(result.err, "E/A-Fehler " + std::to_string(EFBIG) + ".\n");
-        EXPECT_EQ(test::ReadFileBytes(output),
-                  std::string(expected.begin(), expected.begin() + limit));
+        // The unfinished file is removed: nothing half-written is left under any name.
+        EXPECT_FALSE(std::filesystem::exists(output));
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+            EXPECT_EQ(entry.path().filename().string().find("tolvek-unfinished"),
+                      std::string::npos);
+        }
     }
 }
 
@@ -85,7 +89,7 @@ TEST_P(CliFaultTest, FullDisk) {
     }
     const test::ProcessResult result = test::RunProcess({.args = CommandLine("/dev/full")});
     EXPECT_EQ(result.exit_code, kExitJobFailed);
-    EXPECT_EQ(result.err, "E/A-Fehler " + std::to_string(ENOSPC) + ".\n");
+    EXPECT_EQ(result.err, "Zu wenig Speicherplatz.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCommands, CliFaultTest, ::testing::ValuesIn(kCases),
@@ -98,9 +102,8 @@ TEST(CliTextFaultTest, DirectoryAsTextIsReportedWithItsMessage) {
     const test::ProcessResult result =
         test::RunProcess({.args = {TOLVEK_CLI_PATH, "text", "--no-progress", directory}});
     EXPECT_EQ(result.exit_code, kExitJobFailed);
-    EXPECT_EQ(result.err, "Dateizugriff verweigert.\n");
-    EXPECT_EQ(test::ReadFileBytes(folder.File("notes.wav")),
-              test::ExpectedHeader(kProvisionalCount, 8000));
+    EXPECT_EQ(result.err, directory + ": Ist ein Ordner, keine Textdatei.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("notes.wav")));
 }
 
 }  // namespace

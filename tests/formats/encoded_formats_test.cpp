@@ -236,13 +236,11 @@ TEST_F(EncodedFormatsTest, AnEncoderThatCannotWriteFailsWithExit1AndAGermanMessa
     test::WriteFileBytes(text_path_, kText);
     const test::ProcessResult missing = Cli({"text", "-o", dir_.File("missing/a.mp3"), text_path_});
     EXPECT_EQ(missing.exit_code, 1);
-    EXPECT_EQ(missing.err, "Ungültiger Dateiname.\n");
+    EXPECT_EQ(missing.err, "Der Ordner „" + dir_.File("missing") + "“ existiert nicht.\n");
     if (std::filesystem::exists("/dev/full")) {
         const test::ProcessResult full = Cli({"sine", "--format", "flac", "-o", "/dev/full"});
         EXPECT_EQ(full.exit_code, 1);
-        EXPECT_NE(full.err.find("Die Datei /dev/full konnte nicht kodiert werden"),
-                  std::string::npos)
-            << full.err;
+        EXPECT_EQ(full.err, "Zu wenig Speicherplatz.\n");
     }
 }
 

@@ -22,6 +22,20 @@ using test::ReadSoundFile;
 
 constexpr int kRate = 48000;
 
+// The size of the file being written for output: it grows under its unfinished name beside
+// the output until the job ends; -1 while there is none.
+std::uintmax_t UnfinishedSize(const std::string& output) {
+    const std::filesystem::path target(output);
+    const std::string prefix = "." + target.filename().string() + ".tolvek-unfinished-";
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ignored)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            return std::filesystem::file_size(entry.path(), ignored);
+        }
+    }
+    return static_cast<std::uintmax_t>(-1);
+}
+
 class StopTest : public ::testing::Test {
 protected:
     StopTest() {
@@ -32,17 +46,15 @@ protected:
         test::WriteFileBytes(text_path_, text);
     }
 
-    // Starts tolvek-cli, waits until it takes the signal and its file has grown past
+    // Starts tolvek-cli, waits until it takes the signal and its unfinished file has grown past
     // min_bytes, stops it with the signal and returns its exit code and stderr.
     test::ProcessResult StopMidway(std::vector<std::string> args, const std::string& output,
                                    int signal_number, std::uintmax_t min_bytes = 200'000) {
         args.insert(args.begin(), TOLVEK_CLI_PATH);
         test::ChildProcess child({.args = args});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::error_code ignored;
-        while (!(child.Catches(signal_number) &&
-                 std::filesystem::file_size(output, ignored) >= min_bytes &&
-                 std::filesystem::file_size(output, ignored) != static_cast<std::uintmax_t>(-1))) {
+        while (!(child.Catches(signal_number) && UnfinishedSize(output) >= min_bytes &&
+                 UnfinishedSize(output) != static_cast<std::uintmax_t>(-1))) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "the job did not get going";
                 break;

@@ -90,7 +90,9 @@ TEST_F(SpecialTextTest, TheCommandLineShowsTheRefusal) {
     const test::ProcessResult result = test::RunProcess(
         {.args = {TOLVEK_CLI_PATH, "text", "--no-progress", "-o", output_path_, "/dev/zero"}});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, Refusal("/dev/zero") + ".\n");
+    // The command line looks at its inputs before the job and names the input first.
+    EXPECT_EQ(result.err,
+              "/dev/zero: Ist keine gewöhnliche Datei und kann nicht als Text gelesen werden.\n");
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace tolvek::cli {
+
+// What stands at an output's path before it is written.
+enum class TargetKind {
+    File,     // a regular file, or nothing yet in a folder that exists: replaced when complete
+    Special,  // a device, a pipe, a socket or a dangling link: written straight through
+};
+
+// Looks at the output's path and its folder: refuses (JobRefusedError) an empty name, a
+// folder that does not exist or is no folder, and a target that is a folder itself.
+TargetKind CheckOutputTarget(const std::string& path);
+
+// The path a rename must replace: the file a symbolic link points to, else path itself.
+std::string ReplacedPath(const std::string& path);
+
+}  // namespace tolvek::cli

@@ -1,0 +1,162 @@
+// The command line's files under failure: inputs are looked at before any output, an output
+// replaces the old file only when complete, and each failure is named for what failed.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "file_bytes.h"
+#include "temp_dir.h"
+
+namespace tolvek {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOldBytes = "the file that was there before";
+
+// One failing run: the input and output it is given, what it must say and exit with.
+struct Row {
+    const char* name;
+    int exit_code;
+    // Builds the run in folder; returns its arguments and the message it must print.
+    std::vector<std::string> (*args)(const test::TempDir& folder, const std::string& extension,
+                                     std::string& message);
+};
+
+std::string Output(const test::TempDir& folder, const std::string& extension) {
+    return folder.File("out." + extension);
+}
+
+const Row kRows[] = {
+    {"MissingInput", 1,
+     [](const test::TempDir& f, const std::string& e, std::string& message) {
+         message = f.File("fehlt.txt") + ": Datei nicht gefunden.\n";
+         return std::vector<std::string>{"text", "-o", Output(f, e), f.File("fehlt.txt")};
+     }},
+    {"InputIsAFolder", 1,
+     [](const test::TempDir& f, const std::string& e, std::string& message) {
+         fs::create_directory(f.File("ordner.txt"));
+         message = f.File("ordner.txt") + ": Ist ein Ordner, keine Textdatei.\n";
+         return std::vector<std::string>{"text", "-o", Output(f, e), f.File("ordner.txt")};
+     }},
+    {"InputIsAPipe", 1,
+     [](const test::TempDir& f, const std::string& e, std::string& message) {
+         EXPECT_EQ(::mkfifo(f.File("rohr.txt").c_str(), 0600), 0);
+         message = f.File("rohr.txt") +
+                   ": Ist keine gewöhnliche Datei und kann nicht als Text gelesen werden.\n";
+         return std::vector<std::string>{"text", "-o", Output(f, e), f.File("rohr.txt")};
+     }},
+    {"OutputFolderMissing", 1,
+     [](const test::TempDir& f, const std::string& e, std::string& message) {
+         message = "Der Ordner „" + f.File("nirgends") + "“ existiert nicht.\n";
+         return std::vector<std::string>{"string", "-o", f.File("nirgends/out." + e), "E"};
+     }},
+    {"OutputIsAFolder", 1,
+     [](const test::TempDir& f, const std::string& e, std::string& message) {
+         fs::create_directory(f.File("ordner." + e));
+         message = "„" + f.File("ordner." + e) +
+                   "“ ist ein Ordner und kann nicht überschrieben "
+                   "werden.\n";
+         return std::vector<std::string>{"string", "-o", f.File("ordner." + e), "E"};
+     }},
+    {"FullDisk", 1,
+     [](const test::TempDir& /*f*/, const std::string& e, std::string& message) {
+         message = "Zu wenig Speicherplatz.\n";
+         return std::vector<std::string>{"string", "--format", e, "-o", "/dev/full", "PARIS"};
+     }},
+    {"TwoInputsOntoOneOutput", 2,
+     [](const test::TempDir& f, const std::string& e, std::string& message) {
+         fs::create_directory(f.File("sub"));
+         test::WriteFileBytes(f.File("a.txt"), "E");
+         test::WriteFileBytes(f.File("sub/a.txt"), "T");
+         message = f.File("a.txt") + " and " + f.File("sub/a.txt") + " would both write " +
+                   f.File("out/a." + e);
+         fs::create_directory(f.File("out"));
+         return std::vector<std::string>{
+             "text",          "--format",         e, "--output-dir", f.File("out"),
+             f.File("a.txt"), f.File("sub/a.txt")};
+     }},
+    {"EmptyOutputName", 2,
+     [](const test::TempDir& /*f*/, const std::string& /*e*/, std::string& message) {
+         message = "the name is empty";
+         return std::vector<std::string>{"string", "-o", "", "E"};
+     }},
+};
+
+// The files of the folder that a run left, but for those the test made.
+std::vector<std::string> Leftovers(const test::TempDir& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("tolvek-unfinished") != std::string::npos) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+class FileSafetyTest : public ::testing::TestWithParam<std::tuple<Row, const char*>> {};
+
+TEST_P(FileSafetyTest, AFailingRunSaysWhatFailedAndLeavesTheOldFile) {
+    const auto& [row, extension] = GetParam();
+    const test::TempDir folder;
+    std::string message;
+    const std::vector<std::string> args = row.args(folder, extension, message);
+    const std::string old_file = Output(folder, extension);
+    test::WriteFileBytes(old_file, kOldBytes);
+    std::vector<std::string> command = args;
+    command.insert(command.begin(), TOLVEK_CLI_PATH);
+    const test::ProcessResult result = test::RunProcess({.args = command});
+    EXPECT_EQ(result.exit_code, row.exit_code);
+    if (row.exit_code == 2) {
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+    } else {
+        EXPECT_EQ(result.err, message);
+    }
+    EXPECT_EQ(test::ReadFileBytes(old_file), kOldBytes);
+    EXPECT_TRUE(Leftovers(folder).empty());
+    EXPECT_FALSE(fs::exists(folder.File("nirgends")));
+    EXPECT_FALSE(fs::exists(folder.File("out/a." + std::string(extension))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FileSafetyTest,
+                         ::testing::Combine(::testing::ValuesIn(kRows),
+                                            ::testing::Values("wav", "flac", "mp3")),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) + "_" +
+                                    std::get<1>(test.param);
+                         });
+
+// After SIGKILL the target is the old file, and what is left is named as unfinished, hidden
+// from the globs of the outputs.
+TEST(FileSafetyKillTest, AKilledJobLeavesTheOldFileAndANamedUnfinishedOne) {
+    for (const std::string extension : {"wav", "flac", "mp3"}) {
+        const test::TempDir folder;
+        const std::string output = Output(folder, extension);
+        test::WriteFileBytes(output, kOldBytes);
+        test::ChildProcess child({.args = {TOLVEK_CLI_PATH, "sine", "--seconds", "100", "--rate",
+                                           "48000", "-o", output}});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Leftovers(folder).empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        child.Signal(SIGKILL);
+        child.Wait();
+        EXPECT_EQ(test::ReadFileBytes(output), kOldBytes) << extension;
+        const std::vector<std::string> left = Leftovers(folder);
+        ASSERT_EQ(left.size(), 1U) << extension;
+        EXPECT_TRUE(left[0].starts_with(".out." + extension + ".tolvek-unfinished-")) << left[0];
+        EXPECT_EQ(left[0].size(), (".out." + extension + ".tolvek-unfinished-").size() + 6);
+    }
+}
+
+}  // namespace
+}  // namespace tolvek
