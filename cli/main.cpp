@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_jobs.h"
+#include "cli/failure_text.h"
 #include "cli/keying_options.h"
 #include "cli/output_options.h"
 #include "cli/stop_signal.h"
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", cli::StopMessage(record).c_str());
         return kExitSignalBase + stop.signal_number();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", tolvek::ErrorBoxText(error.what()).c_str());
+        std::fprintf(stderr, "%s\n", cli::FailureText(error).c_str());
         return kExitJobFailed;
     }
     return 0;

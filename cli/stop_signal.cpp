@@ -20,7 +20,7 @@ extern "C" void NoteStop(int signal_number) {
 }  // namespace
 
 StopError::StopError(int signal_number)
-    : FileFinishingError("Abgebrochen durch das Signal " + std::to_string(signal_number)),
+    : JobStoppedError("Abgebrochen durch das Signal " + std::to_string(signal_number)),
       signal_number_(signal_number) {}
 
 void InstallStopHandlers() {

@@ -6,7 +6,7 @@ namespace tolvek::cli {
 
 // A job stopped by SIGINT, SIGTERM or SIGHUP: the file is finished for what it holds, and the
 // program ends with 128 + the signal's number.
-class StopError : public FileFinishingError {
+class StopError : public JobStoppedError {
 public:
     explicit StopError(int signal_number);
     int signal_number() const noexcept { return signal_number_; }

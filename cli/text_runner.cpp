@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/failure_text.h"
 #include "cli/progress_bar.h"
 #include "cli/spooled_text.h"
 #include "cli/stop_signal.h"
@@ -43,7 +44,7 @@ void ReportFailure(const std::string& name, const std::exception& error, bool ba
     if (bar_shown) {
         std::fputc('\n', stderr);
     }
-    std::fprintf(stderr, "%s%s\n", name.c_str(), ErrorBoxText(error.what()).c_str());
+    std::fprintf(stderr, "%s%s\n", name.c_str(), FailureText(error).c_str());
 }
 
 // The texts whose inputs can be read, every input looked at before any output is made; a

@@ -64,9 +64,6 @@ IoError IoErrorFromErrno(int error_number, const std::string& path) {
         case EISDIR:
         case ETXTBSY:
             return IoError(kErrorAccessDenied);
-        case ENOSPC:
-        case EDQUOT:
-            return IoError(kErrorDiskFull);
         default:
             return IoError::OtherSystemError(error_number);
     }

@@ -14,8 +14,9 @@ namespace tolvek::cli {
 
 // An output that never damages the file at its path: Begin checks the path, then has make
 // write an UnfinishedFile beside it, and Finish renames that over the path once the inner
-// output is complete. A job that fails, or an output destroyed unfinished, leaves the old file
-// as it was and no new one. A device, a pipe or a dangling link is written straight through.
+// output is complete, or ended by a stop. A job that fails (even one that finishes its file on
+// the way out, at the size limit), or an output destroyed unfinished, leaves the old file as it
+// was and no new one. A device, a pipe or a dangling link is written straight through.
 class ReplacingOutput final : public JobOutput {
 public:
     ReplacingOutput(std::string path, OutputMaker make)

@@ -32,6 +32,13 @@ public:
     using TolvekError::TolvekError;
 };
 
+// A job its caller stopped before its end (the command line at a signal): the file is
+// finished for what it holds, a clean end rather than a failure of the file.
+class JobStoppedError : public FileFinishingError {
+public:
+    using FileFinishingError::FileFinishingError;
+};
+
 // A Morse file that would pass what the WAV header's 32-bit sizes can describe.
 class WaveTooLargeError : public FileFinishingError {
 public:

@@ -158,7 +158,7 @@ TEST_F(SineJobTest, WriteFailuresCarryTheSystemsCodes) {
         RenderSineTone("/dev/full", settings, kNoEvents);
         FAIL() << "the full disk took the tone";
     } catch (const IoError& error) {
-        EXPECT_EQ(error.code(), kErrorDiskFull);
+        EXPECT_EQ(error.code(), ENOSPC);
     }
     try {
         RenderSineTone(dir_.File("missing/sine.wav"), settings, kNoEvents);

@@ -143,7 +143,7 @@ TEST_F(StringJobTest, WriteFailuresCarryTheSystemsCodes) {
     };
     std::filesystem::create_directory(dir_.path() / "folder.wav");
     const Case cases[] = {
-        {"/dev/full", kErrorDiskFull},
+        {"/dev/full", ENOSPC},
         {dir_.File("missing/string.wav"), 3},
         {dir_.File("folder.wav"), 5},
     };

@@ -249,7 +249,7 @@ TEST_F(TextJobTest, AFullDiskStopsTheJobWithTheSystemsCode) {
         RenderTextFile(text_path_, "/dev/full", settings, kNoEvents, kNoProgress);
         FAIL() << "the full disk took the file";
     } catch (const IoError& error) {
-        EXPECT_EQ(error.code(), kErrorDiskFull);
+        EXPECT_EQ(error.code(), ENOSPC);
     }
 }
 

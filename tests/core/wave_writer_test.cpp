@@ -137,8 +137,8 @@ TEST_F(WaveWriterTest, AFullDiskRaisesTheSystemsCodeAtTheLatestOnClose) {
         writer.CloseOutput();
         FAIL() << "nothing was refused";
     } catch (const IoError& error) {
-        EXPECT_EQ(error.code(), kErrorDiskFull);
-        EXPECT_STREQ(error.what(), "Zu wenig Speicherplatz");
+        EXPECT_EQ(error.code(), ENOSPC);
+        EXPECT_EQ(error.what(), "E/A-Fehler " + std::to_string(ENOSPC));
     }
 }
 

@@ -73,7 +73,9 @@ TEST_P(CliFaultTest, FileSizeLimitInTheSamplesAndInTheHeader) {
         const test::ProcessResult result = test::RunProcess(
             {.args = CommandLine(output), .in_child = [limit] { LimitFileSize(limit); }});
         EXPECT_EQ(result.exit_code, kExitJobFailed);
-        EXPECT_EQ(result.err, "E/A-Fehler " + std::to_string(EFBIG) + ".\n");
+        EXPECT_EQ(result.err,
+                  "Die Datei wird größer, als das Dateisystem oder die Grenze der Dateigröße "
+                  "erlaubt.\n");
         // The unfinished file is removed: nothing half-written is left under any name.
         EXPECT_FALSE(std::filesystem::exists(output));
         for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {

@@ -52,7 +52,7 @@ TEST_P(WriterRunsFaultTest, FullDiskFailsTheRunItselfAndEveryWriteAfterIt) {
         WriteLongRun(writer, GetParam());
         FAIL() << "the run went to a full disk without an error";
     } catch (const IoError& error) {
-        EXPECT_EQ(error.code(), kErrorDiskFull);
+        EXPECT_EQ(error.code(), ENOSPC);
     }
     EXPECT_THROW(WriteLongRun(writer, GetParam()), IoError);
 }

@@ -29,9 +29,8 @@ TEST(IoErrorFromErrno, ChoosesTheMessageByTheConditionNotByTheNumber) {
         {ECONNRESET, "E/A-Fehler 104."},
         {ENOBUFS, "E/A-Fehler 105."},
         {EISCONN, "E/A-Fehler 106."},
-        {EFBIG, "E/A-Fehler 27."},
-        {ENOSPC, "Zu wenig Speicherplatz."},
-        {EDQUOT, "Zu wenig Speicherplatz."},
+        {ENOSPC, "E/A-Fehler 28."},
+        {EDQUOT, "E/A-Fehler 122."},
     };
     for (const auto& [error_number, shown] : cases) {
         const IoError error = IoErrorFromErrno(error_number, "out.wav");

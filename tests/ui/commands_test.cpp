@@ -207,33 +207,34 @@ TEST_P(FailingCommand, ShowsTheErrorBoxAndTheWindowGoesOn) {
                 form.Button3->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(, FailingCommand,
-                         ::testing::Values(FailureCase{"MissingTextFile",
-                                                       &U::Button1,
-                                                       "fehlt.txt",
-                                                       nullptr,
-                                                       "Datei nicht gefunden.",
-                                                       {"fehlt.wav"}},
-                                           FailureCase{"StringIntoMissingFolder",
-                                                       &U::Button2,
-                                                       "nirgends/a.wav",
-                                                       nullptr,
-                                                       "Ungültiger Dateiname.",
-                                                       {}},
-                                           FailureCase{"ToneIntoMissingFolder",
-                                                       &U::Button3,
-                                                       "nirgends/a.wav",
-                                                       nullptr,
-                                                       "Ungültiger Dateiname.",
-                                                       {}},
-                                           // ENOSPC is named as the full disk it is.
-                                           FailureCase{"StringOntoAFullDisk",
-                                                       &U::Button2,
-                                                       "voll.wav",
-                                                       "/dev/full",
-                                                       "Zu wenig Speicherplatz.",
-                                                       {"voll.wav"}}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , FailingCommand,
+    ::testing::Values(FailureCase{"MissingTextFile",
+                                  &U::Button1,
+                                  "fehlt.txt",
+                                  nullptr,
+                                  "Datei nicht gefunden.",
+                                  {"fehlt.wav"}},
+                      FailureCase{"StringIntoMissingFolder",
+                                  &U::Button2,
+                                  "nirgends/a.wav",
+                                  nullptr,
+                                  "Ungültiger Dateiname.",
+                                  {}},
+                      FailureCase{"ToneIntoMissingFolder",
+                                  &U::Button3,
+                                  "nirgends/a.wav",
+                                  nullptr,
+                                  "Ungültiger Dateiname.",
+                                  {}},
+                      // ENOSPC has no message of its own: the system's code is shown.
+                      FailureCase{"StringOntoAFullDisk",
+                                  &U::Button2,
+                                  "voll.wav",
+                                  "/dev/full",
+                                  "E/A-Fehler 28.",
+                                  {"voll.wav"}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Commands, AMissingTextFileLeavesTheProvisionalHeader) {
     answerer.PlanDialog(TypeName(folder.File("fehlt.txt")));

@@ -1,0 +1,27 @@
+#include "cli/failure_text.h"
+
+#include <cerrno>
+
+#include "synth/settings/errors.h"
+#include "wave/io_error.h"
+
+namespace tolvek::cli {
+
+std::string FailureText(const std::exception& failure) {
+    const auto* io_error = dynamic_cast<const IoError*>(&failure);
+    if (io_error != nullptr && io_error->is_other_system_error()) {
+        switch (io_error->code()) {
+            case ENOSPC:
+            case EDQUOT:
+                return ErrorBoxText(IoErrorMessage(kErrorDiskFull));
+            case EFBIG:
+                return "Die Datei wird größer, als das Dateisystem oder die Grenze der "
+                       "Dateigröße erlaubt.";
+            default:
+                break;
+        }
+    }
+    return ErrorBoxText(failure.what());
+}
+
+}  // namespace tolvek::cli
