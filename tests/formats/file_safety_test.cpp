@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "child_process.h"
 #include "file_bytes.h"
+#include "sound_file.h"
 #include "temp_dir.h"
 
 namespace tolvek {
@@ -21,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kOldBytes = "the file that was there before";
+
+const std::vector<std::string> kFormats = {"wav", "flac", "ogg", "opus", "mp3"};
 
 // One failing run: the input and output it is given, what it must say and exit with.
 struct Row {
@@ -103,7 +107,27 @@ std::vector<std::string> Leftovers(const test::TempDir& folder) {
     return names;
 }
 
-class FileSafetyTest : public ::testing::TestWithParam<std::tuple<Row, const char*>> {};
+// Waits until the run's unfinished file exists and holds at least bytes.
+void WaitForUnfinished(const test::TempDir& folder, std::uintmax_t bytes = 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            std::error_code ignored;
+            const std::uintmax_t size = fs::file_size(entry.path(), ignored);
+            if (entry.path().filename().string().find("tolvek-unfinished") != std::string::npos &&
+                size != static_cast<std::uintmax_t>(-1) && size >= bytes) {
+                return;
+            }
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "no unfinished file grew";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+class FileSafetyTest : public ::testing::TestWithParam<std::tuple<Row, std::string>> {};
 
 TEST_P(FileSafetyTest, AFailingRunSaysWhatFailedAndLeavesTheOldFile) {
     const auto& [row, extension] = GetParam();
@@ -129,7 +153,7 @@ TEST_P(FileSafetyTest, AFailingRunSaysWhatFailedAndLeavesTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, FileSafetyTest,
                          ::testing::Combine(::testing::ValuesIn(kRows),
-                                            ::testing::Values("wav", "flac", "mp3")),
+                                            ::testing::ValuesIn(kFormats)),
                          [](const auto& test) {
                              return std::string(std::get<0>(test.param).name) + "_" +
                                     std::get<1>(test.param);
@@ -138,16 +162,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, FileSafetyTest,
 // After SIGKILL the target is the old file, and what is left is named as unfinished, hidden
 // from the globs of the outputs.
 TEST(FileSafetyKillTest, AKilledJobLeavesTheOldFileAndANamedUnfinishedOne) {
-    for (const std::string extension : {"wav", "flac", "mp3"}) {
+    for (const std::string& extension : kFormats) {
         const test::TempDir folder;
         const std::string output = Output(folder, extension);
         test::WriteFileBytes(output, kOldBytes);
         test::ChildProcess child({.args = {TOLVEK_CLI_PATH, "sine", "--seconds", "100", "--rate",
                                            "48000", "-o", output}});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (Leftovers(folder).empty() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        WaitForUnfinished(folder);
         child.Signal(SIGKILL);
         child.Wait();
         EXPECT_EQ(test::ReadFileBytes(output), kOldBytes) << extension;
@@ -155,6 +176,54 @@ TEST(FileSafetyKillTest, AKilledJobLeavesTheOldFileAndANamedUnfinishedOne) {
         ASSERT_EQ(left.size(), 1U) << extension;
         EXPECT_TRUE(left[0].starts_with(".out." + extension + ".tolvek-unfinished-")) << left[0];
         EXPECT_EQ(left[0].size(), (".out." + extension + ".tolvek-unfinished-").size() + 6);
+    }
+}
+
+// SIGINT and SIGTERM end a job cleanly: its file, finished for what it holds, replaces the old
+// one, and nothing unfinished stays.
+TEST(FileSafetyStopTest, AStoppedJobReplacesTheOldFileWithWhatItHolds) {
+    for (const std::string& extension : kFormats) {
+        for (const int signal_number : {SIGINT, SIGTERM}) {
+            const test::TempDir folder;
+            const std::string output = Output(folder, extension);
+            test::WriteFileBytes(output, kOldBytes);
+            test::ChildProcess child({.args = {TOLVEK_CLI_PATH, "sine", "--seconds", "100",
+                                               "--rate", "48000", "-o", output}});
+            WaitForUnfinished(folder, 8192);
+            while (!child.Catches(signal_number)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            child.Signal(signal_number);
+            EXPECT_EQ(child.Wait().exit_code, 128 + signal_number) << extension;
+            EXPECT_TRUE(Leftovers(folder).empty()) << extension;
+            const test::SoundFile sound = test::ReadSoundFile(output);
+            EXPECT_GT(sound.samples.size(), 0U) << extension;
+            EXPECT_LT(sound.samples.size(), 100U * 48000) << extension;
+        }
+    }
+}
+
+// A file-size limit met mid-job (RLIMIT_FSIZE, which holds for root too) is named, and the old
+// file stays.
+TEST(FileSafetySizeLimitTest, ALimitMetMidJobLeavesTheOldFile) {
+    for (const std::string& extension : kFormats) {
+        const test::TempDir folder;
+        const std::string output = Output(folder, extension);
+        test::WriteFileBytes(output, kOldBytes);
+        const test::ProcessResult result = test::RunProcess(
+            {.args = {TOLVEK_CLI_PATH, "sine", "--seconds", "100", "--rate", "48000", "-o", output},
+             .in_child = [] {
+                 ::signal(SIGXFSZ, SIG_IGN);
+                 const rlimit limit{.rlim_cur = 16384, .rlim_max = 16384};
+                 ::setrlimit(RLIMIT_FSIZE, &limit);
+             }});
+        EXPECT_EQ(result.exit_code, 1) << extension;
+        EXPECT_EQ(result.err,
+                  "Die Datei wird größer, als das Dateisystem oder die Grenze der Dateigröße "
+                  "erlaubt.\n")
+            << extension;
+        EXPECT_EQ(test::ReadFileBytes(output), kOldBytes) << extension;
+        EXPECT_TRUE(Leftovers(folder).empty()) << extension;
     }
 }
 
