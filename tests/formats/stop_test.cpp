@@ -161,5 +161,51 @@ TEST_F(StopTest, AStopWhileStandardInputIsStillOpenEndsAtOnce) {
     ::close(writer);
 }
 
+TEST_F(StopTest, ASplitJobStoppedByASignalKeepsItsPartsAndEndsTheOneItIsOn) {
+    const test::ProcessResult result =
+        StopMidway({"text", "--rate", std::to_string(kRate), "--split-minutes", "1", "-o",
+                    dir_.File("teile.wav"), text_path_},
+                   dir_.File("teile-03.wav"), SIGINT);
+    EXPECT_EQ(result.exit_code, 128 + SIGINT);
+    // The job may have gone on to later parts before the signal came: every part before the
+    // last holds its minute, the last what it had when stopped, and the message names it.
+    int last = 0;
+    const auto part = [&](int number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "teile-%02d.wav", number);
+        return dir_.File(name);
+    };
+    while (std::filesystem::exists(part(last + 1))) {
+        ++last;
+    }
+    ASSERT_GE(last, 3);
+    for (int number = 1; number < last; ++number) {
+        EXPECT_GE(FinishedWave(part(number)), 60U * kRate) << number;
+    }
+    const std::uint32_t n = FinishedWave(part(last));
+    EXPECT_NEAR(ReportedSeconds(result.err, part(last)), static_cast<double>(n) / kRate, 0.05);
+    EXPECT_EQ(UnfinishedSize(part(last + 1)), static_cast<std::uintmax_t>(-1));
+    EXPECT_EQ(UnfinishedSize(part(last)), static_cast<std::uintmax_t>(-1));
+}
+
+TEST_F(StopTest, AStopDuringSeveralInputsEndsTheRunAtTheTextItIsOn) {
+    std::string words;
+    for (int k = 0; k < 20; ++k) {
+        words += "PARIS ";
+    }
+    const std::string first = dir_.File("kurz.txt");
+    test::WriteFileBytes(first, words);
+    const std::string second = dir_.File("buch.wav");
+    const std::string third = dir_.File("danach.txt");
+    test::WriteFileBytes(third, words);
+    const test::ProcessResult result = StopMidway(
+        {"text", "--rate", std::to_string(kRate), first, text_path_, third}, second, SIGTERM);
+    EXPECT_EQ(result.exit_code, 128 + SIGTERM);
+    EXPECT_GT(FinishedWave(dir_.File("kurz.wav")), 0U);
+    const std::uint32_t n = FinishedWave(second);
+    EXPECT_NEAR(ReportedSeconds(result.err, second), static_cast<double>(n) / kRate, 0.05);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("danach.wav")));
+}
+
 }  // namespace
 }  // namespace tolvek
