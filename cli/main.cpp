@@ -58,6 +58,16 @@ void AddSettingOptions(CLI::App& command, Options& options) {
         ->capture_default_str();
 }
 
+// A usage error for what a job refuses before it begins, with its own message.
+template <typename Check>
+void RefuseAsUsage(const char* option, Check check) {
+    try {
+        check();
+    } catch (const tolvek::TolvekError& error) {
+        throw CLI::ValidationError(option, error.what());
+    }
+}
+
 // Settings for a job, or a usage error for a rate that no job can take.
 GeneratorSettings SettingsFrom(const Options& options, bool sine) {
     GeneratorSettings settings;
@@ -73,14 +83,8 @@ GeneratorSettings SettingsFrom(const Options& options, bool sine) {
     if (settings.SampleRate <= 0) {
         throw CLI::ValidationError("--rate", "the sample rate must be greater than 0");
     }
-    try {
-        if (sine) {
-            tolvek::CheckedSineSampleCount(settings);
-        } else {
-            tolvek::CheckMorseSettings(settings);
-        }
-    } catch (const tolvek::TolvekError& error) {
-        throw CLI::ValidationError("--rate", error.what());
+    if (!sine) {
+        RefuseAsUsage("--rate", [&] { tolvek::CheckMorseSettings(settings); });
     }
     return settings;
 }
@@ -146,6 +150,10 @@ int main(int argc, char** argv) {
                 cli::PlanTexts(options.inputs, options.output, output_options, settings.SampleRate);
         } else {
             choice = cli::ChooseOutput(options.output, output_options, settings.SampleRate);
+        }
+        // Only a WAV file's header limits a tone's length; the format's rates are told first.
+        if (sine_command->parsed() && choice.format == cli::OutputFormat::Wav) {
+            RefuseAsUsage("--rate", [&] { tolvek::CheckedSineSampleCount(settings); });
         }
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error);

@@ -142,6 +142,20 @@ TEST_F(CliTest, AUsageErrorExitsWith2AndWritesNothing) {
     }
 }
 
+// A WAV file's size limit is told only for a WAV file; an encoded tone hears of its rates.
+TEST_F(CliTest, TheWaveSizeLimitIsToldOnlyForAWaveFile) {
+    const std::vector<std::string> tone = {"sine", "--seconds", "100", "--rate", "30000000"};
+    std::vector<std::string> wav = tone;
+    wav.insert(wav.end(), {"-o", dir_.File("ton.wav")});
+    EXPECT_NE(Cli(wav).err.find("Die Wave-Datei würde größer als 4 GB werden"), std::string::npos);
+    std::vector<std::string> mp3 = tone;
+    mp3.insert(mp3.end(), {"-o", dir_.File("ton.mp3")});
+    const test::ProcessResult encoded = Cli(mp3);
+    EXPECT_EQ(encoded.exit_code, 2);
+    EXPECT_EQ(encoded.err.find("Wave-Datei"), std::string::npos) << encoded.err;
+    EXPECT_NE(encoded.err.find("mp3 takes only the sample rates"), std::string::npos);
+}
+
 TEST_F(CliTest, VersionAndHelp) {
     const test::ProcessResult version = Cli({"--version"});
     EXPECT_EQ(version.exit_code, 0);
