@@ -1,6 +1,7 @@
 #include "cli/cli_jobs.h"
 
 #include "cli/encode/encoded_output.h"
+#include "cli/parts/output_target.h"
 #include "cli/parts/part_breaks.h"
 #include "cli/parts/parted_output.h"
 #include "cli/parts/recorded_output.h"
@@ -8,6 +9,7 @@
 #include "cli/stop_signal.h"
 #include "synth/jobs/jobs.h"
 #include "synth/jobs/output_path.h"
+#include "synth/settings/errors.h"
 
 namespace tolvek::cli {
 
@@ -24,6 +26,13 @@ CallbackEvents StopEvents(const ProgressSink& progress = {}) {
 // record names path itself, the file the user asked for.
 std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputChoice& choice,
                                         WrittenFile& record) {
+    // A WAV or FLAC file gets its length in its header once it is complete.
+    if ((choice.format == OutputFormat::Wav || choice.format == OutputFormat::Flac) &&
+        IsStream(path)) {
+        throw JobRefusedError("„" + path +
+                              "“ ist eine Pipe: WAV und FLAC schreiben ihren Kopf am " +
+                              "Ende neu, was eine Pipe nicht kann; Ogg, Opus und MP3 gehen");
+    }
     auto replacing = std::make_unique<ReplacingOutput>(
         path, [choice](const std::string& written) { return MakeOutput(written, choice); });
     return std::make_unique<RecordedOutput>(std::move(replacing), path, record);

@@ -89,6 +89,11 @@ GeneratorSettings SettingsFrom(const Options& options, bool sine) {
     return settings;
 }
 
+int ReportStop(const tolvek::cli::StopError& stop, const tolvek::cli::WrittenFile& record) {
+    std::fprintf(stderr, "%s\n", tolvek::cli::StopMessage(record).c_str());
+    return kExitSignalBase + stop.signal_number();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,9 +180,13 @@ int main(int argc, char** argv) {
                        : kExitJobFailed;
         }
     } catch (const cli::StopError& stop) {
-        std::fprintf(stderr, "%s\n", cli::StopMessage(record).c_str());
-        return kExitSignalBase + stop.signal_number();
+        return ReportStop(stop, record);
     } catch (const std::exception& error) {
+        try {
+            cli::ThrowIfStopRequested();
+        } catch (const cli::StopError& stop) {
+            return ReportStop(stop, record);
+        }
         std::fprintf(stderr, "%s\n", cli::FailureText(error).c_str());
         return kExitJobFailed;
     }

@@ -5,6 +5,7 @@
 
 #include "cli/encode/output_format.h"
 #include "cli/encode/sound_file_writer.h"
+#include "cli/parts/parted_output.h"
 #include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"
 
@@ -131,6 +132,20 @@ OutputChoice ChooseOutput(const std::string& path, const OutputOptions& options,
     return OutputChoice{format, options.quality};
 }
 
+// An input named as a numbered file of another text's output would be replaced by that part
+// before it is read.
+void RefuseInputsAmongParts(const std::vector<PlannedText>& texts) {
+    for (const PlannedText& parted : texts) {
+        for (const PlannedText& text : texts) {
+            if (text.input != kStandardInput && MayBePartOf(text.input, parted.output)) {
+                throw CLI::ValidationError(
+                    "INPUT", text.input + " has the name of a part that " + parted.input +
+                                 " would write; rename it or key the texts one at a time");
+            }
+        }
+    }
+}
+
 std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
                                    const std::string& output, const OutputOptions& options,
                                    std::int32_t sample_rate) {
@@ -153,6 +168,9 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
                                         : ChooseOutput(path, options, sample_rate)});
     }
     RefuseSharedOutputs(texts);
+    if (options.parts.parted()) {
+        RefuseInputsAmongParts(texts);
+    }
     return texts;
 }
 

@@ -31,6 +31,7 @@ void InstallStopHandlers() {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         sigaction(signal_number, &action, nullptr);
     }
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void ThrowIfStopRequested() {

@@ -16,10 +16,13 @@ private:
 };
 
 // From now on SIGINT, SIGTERM and SIGHUP only note that a stop was asked for; a system call
-// they interrupt returns, so that a wait for input ends too.
+// they interrupt returns, so that a wait for input ends too. SIGXFSZ is ignored, so that a
+// file-size limit fails the write and is reported instead of ending the program.
 void InstallStopHandlers();
 
-// The pump of the command line's jobs: raises StopError once a stop was asked for.
+// The pump of the command line's jobs: raises StopError once a stop was asked for. Called
+// after a failure too: a call that the signal interrupted (an open that waits for a pipe's
+// reader) fails because of the stop, which is what is to be reported.
 void ThrowIfStopRequested();
 
 }  // namespace tolvek::cli

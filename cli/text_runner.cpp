@@ -103,6 +103,7 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
         } catch (const StopError&) {
             throw;
         } catch (const std::exception& error) {
+            ThrowIfStopRequested();
             all_done = false;
             ReportFailure(planned.size() > 1 ? texts[k].input + ": " : "", error, bar.has_value());
         }

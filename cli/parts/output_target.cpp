@@ -37,7 +37,36 @@ void CheckFolderOf(const std::string& path) {
     }
 }
 
+// Whether path, or a link on the way from it, leads into the system's own folders: /dev/stdout
+// and /proc/self/fd/1 stand for a descriptor, whose file must be written through, never
+// replaced by another file of the same name.
+bool ReachesSystemFolders(const std::string& path) {
+    constexpr int kLongestChain = 40;
+    std::filesystem::path step = std::filesystem::absolute(path).lexically_normal();
+    for (int k = 0; k < kLongestChain; ++k) {
+        const std::string text = step.string();
+        if (text.starts_with("/dev/") || text.starts_with("/proc/")) {
+            return true;
+        }
+        std::error_code failed;
+        if (!std::filesystem::is_symlink(step, failed)) {
+            return false;
+        }
+        const std::filesystem::path target = std::filesystem::read_symlink(step, failed);
+        if (failed) {
+            return false;
+        }
+        step = (step.parent_path() / target).lexically_normal();
+    }
+    return false;
+}
+
 }  // namespace
+
+bool IsStream(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
 
 TargetKind CheckOutputTarget(const std::string& path) {
     if (path.empty()) {
@@ -49,7 +78,8 @@ TargetKind CheckOutputTarget(const std::string& path) {
             throw JobRefusedError(QuotedName(path) +
                                   " ist ein Ordner und kann nicht überschrieben werden");
         }
-        return S_ISREG(info.st_mode) ? TargetKind::File : TargetKind::Special;
+        return S_ISREG(info.st_mode) && !ReachesSystemFolders(path) ? TargetKind::File
+                                                                    : TargetKind::Special;
     }
     const int error_number = errno;
     struct stat link {};

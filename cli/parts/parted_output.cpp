@@ -1,6 +1,9 @@
 #include "cli/parts/parted_output.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"
@@ -27,6 +30,27 @@ std::string PartPath(const std::string& path, int number, int width) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "-%0*d", width, number);
     return path.substr(0, dot) + digits + path.substr(dot);
+}
+
+bool MayBePartOf(const std::string& candidate, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const fs::path whole = fs::weakly_canonical(fs::absolute(path), ignored);
+    const fs::path part = fs::weakly_canonical(fs::absolute(candidate), ignored);
+    if (whole.parent_path() != part.parent_path()) {
+        return false;
+    }
+    const std::string name = whole.filename().string();
+    const std::string stem = name.substr(0, ExtensionStart(name)) + "-";
+    const std::string extension = name.substr(ExtensionStart(name));
+    const std::string other = part.filename().string();
+    if (!other.starts_with(stem) || !other.ends_with(extension) ||
+        other.size() < stem.size() + kNarrowestNumber + extension.size()) {
+        return false;
+    }
+    const std::string digits =
+        other.substr(stem.size(), other.size() - stem.size() - extension.size());
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 PartedOutput::PartedOutput(std::string path, OutputMaker make)

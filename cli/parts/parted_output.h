@@ -18,6 +18,10 @@ using OutputMaker = std::function<std::unique_ptr<JobOutput>(const std::string& 
 // NAME-07.EXT for the path NAME.EXT, number 7 and width 2.
 std::string PartPath(const std::string& path, int number, int width);
 
+// Whether candidate is, or may become, one of the numbered files of path: NAME-, two digits or
+// more and .EXT, in the same folder.
+bool MayBePartOf(const std::string& candidate, const std::string& path);
+
 // One Morse job's output spread over numbered files NAME-01.EXT, NAME-02.EXT, ...: the
 // keyer writes into one sink, and NextPart finishes the current file for what it holds; the
 // next begins with the next sample, so that no sample is lost or doubled at a seam. Each file keeps

@@ -35,10 +35,12 @@ bool SameInode(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+// Made absolute first: a name without a folder has no existing part to resolve, so "a.wav"
+// and "./a.wav" would stay apart.
 bool SamePath(const std::string& a, const std::string& b) {
     std::error_code ignored;
-    const auto first = std::filesystem::weakly_canonical(a, ignored);
-    const auto second = std::filesystem::weakly_canonical(b, ignored);
+    const auto first = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ignored);
+    const auto second = std::filesystem::weakly_canonical(std::filesystem::absolute(b), ignored);
     return !first.empty() && first == second;
 }
 

@@ -88,6 +88,14 @@ const Row kRows[] = {
              "text",          "--format",         e, "--output-dir", f.File("out"),
              f.File("a.txt"), f.File("sub/a.txt")};
      }},
+    {"InputNamedAsAPart", 2,
+     [](const test::TempDir& f, const std::string& e, std::string& message) {
+         test::WriteFileBytes(f.File("x.txt"), "K E\nK T\n");
+         test::WriteFileBytes(f.File("x-02." + e), "the second part's name");
+         message = f.File("x-02." + e) + " has the name of a part that " + f.File("x.txt");
+         return std::vector<std::string>{"text",          "--chapter",        "K", "--format", e,
+                                         f.File("x.txt"), f.File("x-02." + e)};
+     }},
     {"EmptyOutputName", 2,
      [](const test::TempDir& /*f*/, const std::string& /*e*/, std::string& message) {
          message = "the name is empty";
@@ -179,6 +187,59 @@ TEST(FileSafetyKillTest, AKilledJobLeavesTheOldFileAndANamedUnfinishedOne) {
     }
 }
 
+// /dev/stdout is the descriptor the program was given: written through, never replaced by a
+// renamed file; a WAV or FLAC file, which rewrites its header, is refused on a pipe.
+TEST(FileSafetyStreamTest, StandardOutputIsWrittenThroughAndAPipeTakesNoWave) {
+    const test::TempDir folder;
+    test::WriteFileBytes(folder.File("a.txt"), "PARIS");
+    const std::string log = folder.File("log.mp3");
+    const test::ProcessResult into_file = test::RunProcess(
+        {.args = {"/bin/sh", "-c",
+                  std::string("exec \"$0\" text -o /dev/stdout --format mp3 \"$1\" > \"$2\""),
+                  TOLVEK_CLI_PATH, folder.File("a.txt"), log}});
+    EXPECT_EQ(into_file.exit_code, 0) << into_file.err;
+    EXPECT_GT(test::ReadSoundFile(log).samples.size(), 0U);
+    EXPECT_TRUE(Leftovers(folder).empty());
+    for (const std::string format : {"wav", "flac"}) {
+        const test::ProcessResult piped =
+            test::RunProcess({.args = {TOLVEK_CLI_PATH, "text", "-o", "/dev/stdout", "--format",
+                                       format, folder.File("a.txt")}});
+        EXPECT_EQ(piped.exit_code, 1) << format;
+        EXPECT_EQ(piped.err,
+                  "„/dev/stdout“ ist eine Pipe: WAV und FLAC schreiben ihren Kopf am Ende neu, "
+                  "was eine Pipe nicht kann; Ogg, Opus und MP3 gehen.\n")
+            << format;
+        EXPECT_TRUE(piped.out.empty()) << format;
+    }
+}
+
+// A signal that comes while the output waits for a pipe's reader is a stop like any other.
+TEST(FileSafetyStreamTest, AStopWhileWaitingForAPipesReaderIsAStop) {
+    const test::TempDir folder;
+    test::WriteFileBytes(folder.File("a.txt"), "PARIS");
+    const std::string pipe = folder.File("rohr.mp3");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    test::ChildProcess child({.args = {TOLVEK_CLI_PATH, "text", "-o", pipe, folder.File("a.txt")}});
+    // The kernel tells the call the child waits in: the pipe's open (openat, 257 on x86-64),
+    // the same call seen again a while later, unlike the short opens before it.
+    const std::string syscall = "/proc/" + std::to_string(child.pid()) + "/syscall";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (std::string seen;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string now = test::ReadFileBytes(syscall);
+        if ((now.starts_with("257 ") && now == seen) ||
+            std::chrono::steady_clock::now() > deadline) {
+            break;
+        }
+        seen = now;
+    }
+    ASSERT_TRUE(child.Catches(SIGTERM));
+    child.Signal(SIGTERM);
+    const test::ProcessResult result = child.Wait();
+    EXPECT_EQ(result.exit_code, 128 + SIGTERM);
+    EXPECT_TRUE(result.err.starts_with("Abgebrochen")) << result.err;
+}
+
 // SIGINT and SIGTERM end a job cleanly: its file, finished for what it holds, replaces the old
 // one, and nothing unfinished stays.
 TEST(FileSafetyStopTest, AStoppedJobReplacesTheOldFileWithWhatItHolds) {
@@ -213,7 +274,6 @@ TEST(FileSafetySizeLimitTest, ALimitMetMidJobLeavesTheOldFile) {
         const test::ProcessResult result = test::RunProcess(
             {.args = {TOLVEK_CLI_PATH, "sine", "--seconds", "100", "--rate", "48000", "-o", output},
              .in_child = [] {
-                 ::signal(SIGXFSZ, SIG_IGN);
                  const rlimit limit{.rlim_cur = 16384, .rlim_max = 16384};
                  ::setrlimit(RLIMIT_FSIZE, &limit);
              }});
