@@ -7,7 +7,9 @@
 
 namespace tolvek::cli {
 
-std::string FailureText(const std::exception& failure) {
+namespace {
+
+std::string ConditionText(const std::exception& failure) {
     const auto* io_error = dynamic_cast<const IoError*>(&failure);
     if (io_error != nullptr && io_error->is_other_system_error()) {
         switch (io_error->code()) {
@@ -22,6 +24,15 @@ std::string FailureText(const std::exception& failure) {
         }
     }
     return ErrorBoxText(failure.what());
+}
+
+}  // namespace
+
+std::string FailureText(const std::exception& failure, const std::string& output) {
+    if (!output.empty() && dynamic_cast<const IoError*>(&failure) != nullptr) {
+        return output + ": " + ConditionText(failure);
+    }
+    return ConditionText(failure);
 }
 
 }  // namespace tolvek::cli

@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
         } catch (const cli::StopError& stop) {
             return ReportStop(stop, record);
         }
-        std::fprintf(stderr, "%s\n", cli::FailureText(error).c_str());
+        std::fprintf(stderr, "%s\n", cli::FailureText(error, record.path).c_str());
         return kExitJobFailed;
     }
     return 0;

@@ -15,6 +15,7 @@
 #include "cli/text_input.h"
 #include "synth/jobs/jobs.h"
 #include "synth/settings/errors.h"
+#include "wave/io_error.h"
 
 namespace tolvek::cli {
 
@@ -36,15 +37,28 @@ void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const Ke
         KeyText(text.input, text.output, settings, style, text.choice, parts, progress, record);
         return;
     }
-    const SpooledText spooled(STDIN_FILENO, [] { ThrowIfStopRequested(); });
-    KeyText(spooled.path(), text.output, settings, style, text.choice, parts, progress, record);
+    std::optional<SpooledText> spooled;
+    try {
+        spooled.emplace(STDIN_FILENO, [] { ThrowIfStopRequested(); });
+    } catch (const IoError& error) {
+        throw JobRefusedError(
+            "Die Standardeingabe ließ sich nicht im Ordner für Zwischendateien (TMPDIR, sonst "
+            "/tmp) ablegen: " +
+            FailureText(error));
+    }
+    KeyText(spooled->path(), text.output, settings, style, text.choice, parts, progress, record);
 }
 
-void ReportFailure(const std::string& name, const std::exception& error, bool bar_shown) {
+// A failure named by its input, or by its output once that was being written.
+void ReportFailure(const std::string& name, const std::exception& error, bool bar_shown,
+                   const std::string& output = {}) {
     if (bar_shown) {
         std::fputc('\n', stderr);
     }
-    std::fprintf(stderr, "%s%s\n", name.c_str(), FailureText(error).c_str());
+    const std::string text = FailureText(error, output);
+    std::fprintf(stderr, "%s%s\n",
+                 text.starts_with(output + ": ") && !output.empty() ? "" : name.c_str(),
+                 text.c_str());
 }
 
 // The texts whose inputs can be read, every input looked at before any output is made; a
@@ -105,7 +119,8 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
         } catch (const std::exception& error) {
             ThrowIfStopRequested();
             all_done = false;
-            ReportFailure(planned.size() > 1 ? texts[k].input + ": " : "", error, bar.has_value());
+            ReportFailure(planned.size() > 1 ? texts[k].input + ": " : "", error, bar.has_value(),
+                          record.path);
         }
         done += weight;
     }

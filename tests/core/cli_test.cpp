@@ -90,7 +90,7 @@ TEST_F(CliTest, AFailedJobExitsWith1AndTheTextOfTheErrorBox) {
     const Case cases[] = {
         {{"string", "-o", dir_.File("missing/a.wav"), "E"},
          "Der Ordner „" + dir_.File("missing") + "“ existiert nicht.\n"},
-        {{"sine", "--seconds", "1", "-o", "/dev/full"}, "Zu wenig Speicherplatz.\n"},
+        {{"sine", "--seconds", "1", "-o", "/dev/full"}, "/dev/full: Zu wenig Speicherplatz.\n"},
         {{"text", dir_.File("none.txt")}, dir_.File("none.txt") + ": Datei nicht gefunden.\n"},
         {{"text", "-o", text_path_, text_path_},
          "Die Wave-Datei darf nicht die Textdatei selbst überschreiben:\n„" + text_path_ + "“.\n"},

@@ -73,9 +73,9 @@ TEST_P(CliFaultTest, FileSizeLimitInTheSamplesAndInTheHeader) {
         const test::ProcessResult result = test::RunProcess(
             {.args = CommandLine(output), .in_child = [limit] { LimitFileSize(limit); }});
         EXPECT_EQ(result.exit_code, kExitJobFailed);
-        EXPECT_EQ(result.err,
-                  "Die Datei wird größer, als das Dateisystem oder die Grenze der Dateigröße "
-                  "erlaubt.\n");
+        EXPECT_EQ(result.err, output +
+                                  ": Die Datei wird größer, als das Dateisystem oder die Grenze "
+                                  "der Dateigröße erlaubt.\n");
         // The unfinished file is removed: nothing half-written is left under any name.
         EXPECT_FALSE(std::filesystem::exists(output));
         for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
@@ -91,7 +91,7 @@ TEST_P(CliFaultTest, FullDisk) {
     }
     const test::ProcessResult result = test::RunProcess({.args = CommandLine("/dev/full")});
     EXPECT_EQ(result.exit_code, kExitJobFailed);
-    EXPECT_EQ(result.err, "Zu wenig Speicherplatz.\n");
+    EXPECT_EQ(result.err, "/dev/full: Zu wenig Speicherplatz.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCommands, CliFaultTest, ::testing::ValuesIn(kCases),

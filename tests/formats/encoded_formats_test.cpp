@@ -240,7 +240,7 @@ TEST_F(EncodedFormatsTest, AnEncoderThatCannotWriteFailsWithExit1AndAGermanMessa
     if (std::filesystem::exists("/dev/full")) {
         const test::ProcessResult full = Cli({"sine", "--format", "flac", "-o", "/dev/full"});
         EXPECT_EQ(full.exit_code, 1);
-        EXPECT_EQ(full.err, "Zu wenig Speicherplatz.\n");
+        EXPECT_EQ(full.err, "/dev/full: Zu wenig Speicherplatz.\n");
     }
 }
 

@@ -73,7 +73,7 @@ const Row kRows[] = {
      }},
     {"FullDisk", 1,
      [](const test::TempDir& /*f*/, const std::string& e, std::string& message) {
-         message = "Zu wenig Speicherplatz.\n";
+         message = "/dev/full: Zu wenig Speicherplatz.\n";
          return std::vector<std::string>{"string", "--format", e, "-o", "/dev/full", "PARIS"};
      }},
     {"TwoInputsOntoOneOutput", 2,
@@ -213,6 +213,21 @@ TEST(FileSafetyStreamTest, StandardOutputIsWrittenThroughAndAPipeTakesNoWave) {
     }
 }
 
+// Standard input beyond what is held in memory goes to TMPDIR; a missing one is named as such.
+TEST(FileSafetyStreamTest, StandardInputWithoutItsTemporaryFolderIsNamed) {
+    const test::TempDir folder;
+    test::WriteFileBytes(folder.File("gross.txt"), std::string((std::size_t{17} << 20), '#'));
+    const test::ProcessResult result =
+        test::RunProcess({.args = {TOLVEK_CLI_PATH, "text", "-o", Output(folder, "wav"), "-"},
+                          .environment = {{"TMPDIR", folder.File("fehlt")}},
+                          .stdin_path = folder.File("gross.txt")});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err,
+              "Die Standardeingabe ließ sich nicht im Ordner für Zwischendateien (TMPDIR, sonst "
+              "/tmp) ablegen: Ungültiger Dateiname.\n");
+    EXPECT_FALSE(fs::exists(Output(folder, "wav")));
+}
+
 // A signal that comes while the output waits for a pipe's reader is a stop like any other.
 TEST(FileSafetyStreamTest, AStopWhileWaitingForAPipesReaderIsAStop) {
     const test::TempDir folder;
@@ -278,9 +293,9 @@ TEST(FileSafetySizeLimitTest, ALimitMetMidJobLeavesTheOldFile) {
                  ::setrlimit(RLIMIT_FSIZE, &limit);
              }});
         EXPECT_EQ(result.exit_code, 1) << extension;
-        EXPECT_EQ(result.err,
-                  "Die Datei wird größer, als das Dateisystem oder die Grenze der Dateigröße "
-                  "erlaubt.\n")
+        EXPECT_EQ(result.err, output +
+                                  ": Die Datei wird größer, als das Dateisystem oder die Grenze "
+                                  "der Dateigröße erlaubt.\n")
             << extension;
         EXPECT_EQ(test::ReadFileBytes(output), kOldBytes) << extension;
         EXPECT_TRUE(Leftovers(folder).empty()) << extension;
