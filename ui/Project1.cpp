@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <cstdio>
 
 #include "ui/Unit1.h"
 #include "ui/command_line.h"
+#include "ui/display_check.h"
 #include "ui/qt_translations.h"
 #include "ui/runtime_folder.h"
 #include "ui/window_style.h"
@@ -11,6 +13,10 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     tolvek::ProvideRuntimeFolder();
+    if (const auto unreachable = tolvek::ChooseDisplayPlatform(argc, argv)) {
+        std::fputs(unreachable->c_str(), stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     const tolvek::QtGermanTranslations translations;
     tolvek::UseClassicWindowStyle();

@@ -38,6 +38,10 @@ QString Text(const std::string& utf8) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Q_INIT_RESOURCE(tolvek);
     setupUi(this);
+    // The contents scroll only in a window smaller than they are, as at a large scale
+    // factor; the window's own background shows through.
+    ScrollBox1->viewport()->setAutoFillBackground(false);
+    ScrollContents->setAutoFillBackground(false);
     setWindowIcon(QIcon(QStringLiteral(":/icons/tolvek.png")));
     setBackgroundRole(QPalette::Button);
     move(kOuterFrame.topLeft());
@@ -194,8 +198,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+// Only the first show places the window; one restored from a minimize, or shown again,
+// stays where the person left it, partly beyond the screen or not.
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (shown_before_) {
+        return;
+    }
+    shown_before_ = true;
     FitOuterFrame();
     settle_checks_left_ = kSettleChecks;
     settle_timer_.start();

@@ -73,4 +73,5 @@ private:
     // manager may place or size the window only after the first fit.
     QTimer settle_timer_;
     int settle_checks_left_ = 0;
+    bool shown_before_ = false;
 };

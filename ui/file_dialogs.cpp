@@ -4,10 +4,32 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QListView>
 
 namespace tolvek {
 
 namespace {
+
+// The dialog selects in its file list every entry that names a typed path or a part of it,
+// so a typed full path can leave the shown folder itself selected, or a folder above it,
+// and that selection then wins over the name typed; only entries of the shown folder are
+// kept selected, and a path typed elsewhere is read from the name field.
+void KeepSelectionInShownFolder(QFileDialog& dialog) {
+    auto* const list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (list == nullptr || list->selectionModel() == nullptr) {
+        return;
+    }
+    QItemSelectionModel* const selection = list->selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, &dialog,
+                     [list, selection](const QItemSelection& selected) {
+                         for (const QModelIndex& index : selected.indexes()) {
+                             if (index.parent() != list->rootIndex()) {
+                                 selection->select(index, QItemSelectionModel::Deselect);
+                             }
+                         }
+                     });
+}
 
 QFileDialog* MakeFileDialog(QWidget* window, QFileDialog::AcceptMode mode, const QString& filter) {
     auto* const dialog = new QFileDialog(window);
@@ -18,6 +40,7 @@ QFileDialog* MakeFileDialog(QWidget* window, QFileDialog::AcceptMode mode, const
     dialog->setFileMode(QFileDialog::AnyFile);  // neither the file nor its folder must exist
     dialog->setNameFilter(filter);
     dialog->setSizeGripEnabled(true);
+    KeepSelectionInShownFolder(*dialog);
     return dialog;
 }
 

@@ -163,6 +163,27 @@ bool DesktopSession::WaitUntilGone(const std::string& name,
         timeout);
 }
 
+ClientArea DesktopSession::Area(const XWindow& window) const {
+    const std::pair<const char*, int ClientArea::*> fields[] = {
+        {"Absolute upper-left X:", &ClientArea::x},
+        {"Absolute upper-left Y:", &ClientArea::y},
+        {"Width:", &ClientArea::width},
+        {"Height:", &ClientArea::height},
+    };
+    ClientArea area;
+    std::istringstream lines(Run({"xwininfo", "-id", window.id}));
+    std::string line;
+    while (std::getline(lines, line)) {
+        for (const auto& [label, field] : fields) {
+            const std::size_t at = line.find(label);
+            if (at != std::string::npos) {
+                area.*field = std::stoi(line.substr(at + std::string(label).size()));
+            }
+        }
+    }
+    return area;
+}
+
 void DesktopSession::Key(const std::string& keys) const {
     Run({"xdotool", "key", keys});
 }

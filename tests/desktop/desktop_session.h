@@ -24,6 +24,11 @@ struct XWindow {
     std::string name;
 };
 
+// A window's client area on the screen, as xwininfo gives it.
+struct ClientArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 // A virtual X server of the given size with openbox running on it. Made and ended by each
 // test, so that no server outlives its test.
 class DesktopSession {
@@ -49,6 +54,8 @@ public:
     std::optional<XWindow> WaitForWindow(const std::string& name,
                                          std::chrono::milliseconds timeout) const;
     bool WaitUntilGone(const std::string& name, std::chrono::milliseconds timeout) const;
+
+    ClientArea Area(const XWindow& window) const;
 
     void Key(const std::string& keys) const;
     void Type(const std::string& text) const;

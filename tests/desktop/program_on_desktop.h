@@ -32,7 +32,9 @@ class ProgramOnDesktop : public ::testing::Test {
 protected:
     void SetUp() override { Start({}); }
 
-    void Start(const std::map<std::string, std::string>& extra_environment) {
+    // Starts the program in start_folder, or in folder_ when it is empty.
+    void Start(const std::map<std::string, std::string>& extra_environment,
+               const std::string& start_folder = {}) {
         if (const auto missing = MissingDesktopPrograms(); !missing.empty()) {
             std::string names;
             for (const std::string& name : missing) {
@@ -43,7 +45,8 @@ protected:
                          << names;
         }
         session_ = std::make_unique<DesktopSession>(1280, 1024);
-        program_ = session_->StartProgram(folder_.path().string(), extra_environment);
+        program_ = session_->StartProgram(
+            start_folder.empty() ? folder_.path().string() : start_folder, extra_environment);
         const auto window = session_->WaitForWindow("Tolvek", kPatience);
         ASSERT_TRUE(window) << "the window did not appear";
         window_ = *window;

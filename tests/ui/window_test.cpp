@@ -65,13 +65,13 @@ TEST_F(WindowTest, LayoutPlacesEveryControlUnderItsName) {
         QRect geometry;
         const char* caption;
     } controls[] = {
-        {"GroupBox2", "Form1", {32, 8, 537, 97}, "Textdatei"},
+        {"GroupBox2", "ScrollContents", {32, 8, 537, 97}, "Textdatei"},
         {"Button1", "GroupBox2", {16, 24, 121, 25}, "Text in Wave"},
         {"ProgressBar1", "GroupBox2", {16, 56, 489, 17}, ""},
-        {"GroupBox1", "Form1", {32, 120, 537, 105}, "Zeichenkette"},
+        {"GroupBox1", "ScrollContents", {32, 120, 537, 105}, "Zeichenkette"},
         {"Edit1", "GroupBox1", {16, 32, 489, 24}, "CALL"},
         {"Button2", "GroupBox1", {16, 72, 153, 25}, "Zeichen in Wave"},
-        {"GroupBox3", "Form1", {32, 240, 537, 265}, "Einstellungen"},
+        {"GroupBox3", "ScrollContents", {32, 240, 537, 265}, "Einstellungen"},
         {"Label9", "GroupBox3", {16, 32, 68, 16}, "Lautstärke"},
         {"TrackBar4", "GroupBox3", {112, 24, 249, 25}, ""},
         {"Label1", "GroupBox3", {16, 64, 44, 16}, "Tempo"},
@@ -87,8 +87,12 @@ TEST_F(WindowTest, LayoutPlacesEveryControlUnderItsName) {
         {"Label7", "GroupBox3", {16, 224, 73, 16}, "Sinuslänge"},
         {"TrackBar3", "GroupBox3", {112, 224, 249, 25}, ""},
         {"Label8", "GroupBox3", {368, 232, 109, 13}, " 10 Sekunden"},
-        {"Button4", "Form1", {448, 528, 121, 25}, "Quitt"},
+        {"Button4", "ScrollContents", {448, 528, 121, 25}, "Quitt"},
     };
+    // The contents fill the window's scroll area from its corner, so they stand where they
+    // would stand in the window itself.
+    EXPECT_EQ(form.ScrollBox1->widget(), form.ScrollContents);
+    EXPECT_EQ(form.ScrollContents->mapTo(&form, QPoint()), QPoint());
     for (const auto& control : controls) {
         SCOPED_TRACE(control.name);
         const auto* const widget = form.findChild<QWidget*>(control.name);
