@@ -12,7 +12,7 @@ DEMO_TEXT  ?= CQ CQ DE TOLVEK
 DEMO_FILE  ?= $(BUILD)/demo.wav
 
 .PHONY: all deps build build-run run demo test package sanitize fuzz-build fuzz fuzz-ci bench \
-        bench-identity compare format clean
+        bench-identity compare format clean walk
 
 all: build
 
@@ -47,6 +47,14 @@ demo:
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# A long seeded walk through the real window on a virtual X server: STEPS per seed (default
+# 2000), SEED one seed or a comma-separated list (default 1,2,3,4).
+STEPS ?= 2000
+SEED  ?= 1,2,3,4
+walk: build
+	@TOLVEK_WALK_STEPS=$(STEPS) TOLVEK_WALK_SEEDS=$(SEED) \
+	    $(BUILD)/tests/desktop/tolvek_desktop_tests --gtest_filter='Walk.*'
 
 # The Debian package tolvek_VERSION_amd64.deb in $(BUILD)/, its Depends from the libraries.
 package: build

@@ -38,9 +38,9 @@ TEST_F(ScaledReach, TheMouseScrollsDownToQuittAndClicksIt) {
     const int bottom = client.y + client.height;
     session_->Run({"xdotool", "mousemove", std::to_string(client.x + 2 * kQuittCentreX),
                    std::to_string(bottom - 2 * kQuittCentreAboveEnd), "click", "1"});
-    const auto status = program_->WaitForExit(kPatience);
+    const auto status = program_->WaitFor(kPatience);
     ASSERT_TRUE(status) << "the click below the scrolled contents did not reach Quitt";
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(status->exit_code, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "file_bytes.h"
 #include "program_on_desktop.h"
 
 namespace tolvek::test {
