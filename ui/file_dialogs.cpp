@@ -60,8 +60,12 @@ QFileDialog* MakeSaveDialog(QWidget* window) {
 }
 
 void RereadFileList(QFileDialog& dialog, const QString& last_path) {
-    const QString folder = last_path.isEmpty() ? dialog.directory().absolutePath()
-                                               : QFileInfo(last_path).absolutePath();
+    QString folder = last_path.isEmpty() ? dialog.directory().absolutePath()
+                                         : QFileInfo(last_path).absolutePath();
+    // A folder typed wrong, or gone since, gives way to the nearest one that is there.
+    while (!QFileInfo(folder).isDir() && folder != QDir::rootPath()) {
+        folder = QFileInfo(folder).absolutePath();
+    }
     // Leaving a folder marks its listing as stale; coming back lists it again.
     const QString elsewhere = folder == QDir::rootPath() ? QDir::tempPath() : QDir::rootPath();
     dialog.setDirectory(elsewhere);

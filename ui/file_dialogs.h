@@ -12,7 +12,7 @@ QFileDialog* MakeOpenDialog(QWidget* window);
 QFileDialog* MakeSaveDialog(QWidget* window);
 
 // Makes the dialog read its folder anew when it next opens, at the folder of last_path if
-// there is one: its file list would otherwise show the sizes it read when it first listed
+// there is one (or the nearest folder above it that exists): its file list would otherwise show the sizes it read when it first listed
 // the folder, "0 bytes" for a file that was then being written.
 void RereadFileList(QFileDialog& dialog, const QString& last_path);
 

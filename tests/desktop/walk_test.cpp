@@ -210,9 +210,13 @@ protected:
         if (!typed.empty() && typed.front() == '/')
             return typed;
         const std::string& last = open ? last_open_ : last_save_;
-        const std::string folder =
-            last.empty() ? (at_home_ ? home_ : elsewhere_) : fs::path(last).parent_path().string();
-        return folder + "/" + typed;
+        fs::path folder =
+            last.empty() ? fs::path(at_home_ ? home_ : elsewhere_) : fs::path(last).parent_path();
+        // The dialog opens at the nearest folder of the last choice that exists.
+        while (!fs::is_directory(folder) && folder != folder.root_path()) {
+            folder = folder.parent_path();
+        }
+        return (folder / typed).string();
     }
 
     // The path the dialog gives for a name: the save dialog adds ".wav" to a name without an
