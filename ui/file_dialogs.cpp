@@ -4,12 +4,41 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QLocale>
 
 namespace tolvek {
 
 namespace {
+
+// The file list's sizes and dates in the default locale, German as the rest of the window;
+// the dialog's own model writes them in the system's, English under "C".
+class LocaleColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* const files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr) {
+            return QIdentityProxyModel::data(index, role);
+        }
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kSizeColumn && !files->isDir(source)) {
+            return QLocale().formattedDataSize(files->size(source));
+        }
+        if (index.column() == kDateColumn) {
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+};
 
 // The dialog selects in its file list every entry that names a typed path or a part of it,
 // so a typed full path can leave the shown folder itself selected, or a folder above it,
@@ -40,7 +69,8 @@ QFileDialog* MakeFileDialog(QWidget* window, QFileDialog::AcceptMode mode, const
     dialog->setFileMode(QFileDialog::AnyFile);  // neither the file nor its folder must exist
     dialog->setNameFilter(filter);
     dialog->setSizeGripEnabled(true);
-    KeepSelectionInShownFolder(*dialog);
+    dialog->setProxyModel(new LocaleColumns(dialog));
+    KeepSelectionInShownFolder(*dialog);  // after the proxy, which brings its own selection
     return dialog;
 }
 
