@@ -15,8 +15,10 @@ namespace tolvek {
 namespace {
 
 // The file list's sizes and dates in the default locale, German as the rest of the window;
-// the dialog's own model writes them in the system's, English under "C".
-class LocaleColumns : public QIdentityProxyModel {
+// the dialog's own model writes them in the system's, English under "C". Sizes are read as
+// they are shown: the model keeps the size it first saw of a file whose modification time
+// has not moved on its clock's tick, "0 bytes" for one that was being written then.
+class FileColumns : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
@@ -27,7 +29,7 @@ public:
         }
         const QModelIndex source = mapToSource(index);
         if (index.column() == kSizeColumn && !files->isDir(source)) {
-            return QLocale().formattedDataSize(files->size(source));
+            return QLocale().formattedDataSize(QFileInfo(files->filePath(source)).size());
         }
         if (index.column() == kDateColumn) {
             return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
@@ -69,7 +71,7 @@ QFileDialog* MakeFileDialog(QWidget* window, QFileDialog::AcceptMode mode, const
     dialog->setFileMode(QFileDialog::AnyFile);  // neither the file nor its folder must exist
     dialog->setNameFilter(filter);
     dialog->setSizeGripEnabled(true);
-    dialog->setProxyModel(new LocaleColumns(dialog));
+    dialog->setProxyModel(new FileColumns(dialog));
     KeepSelectionInShownFolder(*dialog);  // after the proxy, which brings its own selection
     return dialog;
 }

@@ -150,6 +150,12 @@ protected:
         return second;
     }
 
+    bool Shown(const XWindow& window) const {
+        const auto windows = session_->VisibleWindows();
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const XWindow& shown) { return shown.id == window.id; });
+    }
+
     void ExpectOnlyTheWindow() {
         ASSERT_TRUE(WaitUntil([&] { return OnlyTheWindowIsShown(); }, kPatience))
             << "a window of the program besides the main window stayed\n"
@@ -375,7 +381,7 @@ protected:
             if (popup) {
                 // Return, a click or Alt+F4 may only close the completion list.
                 popup = false;
-                if (!WaitUntil([&] { return !Second(1) || Second(1)->id != dialog->id; }, 1500ms)) {
+                if (!WaitUntil([&] { return !Shown(*dialog); }, 1500ms)) {
                     continue;
                 }
             }
@@ -384,7 +390,7 @@ protected:
                 // Return on an empty name, or on a name the completion list still holds,
                 // may leave the dialog open; if it closes, it took what the field holds.
                 if (answer.keys != "Return" ||
-                    !WaitUntil([&] { return !Second(1) || Second(1)->id != dialog->id; }, 1500ms)) {
+                    !WaitUntil([&] { return !Shown(*dialog); }, 1500ms)) {
                     continue;
                 }
                 ASSERT_FALSE(field.empty()) << "the dialog closed on an empty name\n" << Steps();

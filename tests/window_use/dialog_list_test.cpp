@@ -1,5 +1,5 @@
-// Under any locale the dialogs' file lists speak German as the rest of the window does:
-// sizes, dates and the files' types.
+// The dialogs' file lists: under any locale they speak German as the rest of the window does
+// (sizes, dates and the files' types), and they show the sizes of the moment.
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QLocale>
 #include <QtTest/QTest>
+#include <filesystem>
 #include <string>
 
 #include "file_bytes.h"
@@ -39,7 +40,7 @@ Row ListedRow(QFileDialog& dialog, const std::string& path) {
     static_cast<void>(QTest::qWaitFor(
         [&] {
             const QModelIndex index = files->index(name);
-            return index.isValid() && files->size(index) > 0 && !shown(2).isEmpty();
+            return index.isValid() && !shown(2).isEmpty();
         },
         5000));
     return {shown(1), shown(2), shown(3)};
@@ -67,6 +68,32 @@ TEST_F(DialogLocale, SizesDatesAndTypesAreGerman) {
     const QDateTime written = QFileInfo(QString::fromStdString(text)).lastModified();
     EXPECT_EQ(small_row.date, german.toString(written, QLocale::ShortFormat))
         << small_row.date.toStdString();
+}
+
+// Another program writes a file while the list first reads the folder, its whole text within
+// one tick of the file system's clock: the list shows its size when the dialog opens again.
+TEST_F(DialogLocale, AFileWrittenAfterTheFirstListingShowsItsSizeOnReopening) {
+    const std::string text = folder.File("b.txt");
+    WriteFileBytes(text, "");
+    const auto made = std::filesystem::last_write_time(text);
+    QString first, again;
+    answerer.PlanDialog([&](QFileDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(folder.path().string()));
+        first = ListedRow(dialog, text).size;
+        Cancel()(dialog);
+    });
+    Click(*form.Button1);
+    ASSERT_EQ(first, "0 Bytes");
+    WriteFileBytes(text, std::string(2 * 1024 * 1024, 'E'));
+    std::filesystem::last_write_time(text, made);
+    answerer.PlanDialog([&](QFileDialog& dialog) {
+        static_cast<void>(
+            QTest::qWaitFor([&] { return ListedRow(dialog, text).size != first; }, 3000));
+        again = ListedRow(dialog, text).size;
+        Cancel()(dialog);
+    });
+    Click(*form.Button1);
+    EXPECT_EQ(again, "2,00 MiB");
 }
 
 }  // namespace
