@@ -378,7 +378,7 @@ protected:
                 popup = false;
                 continue;
             }
-            if (popup) {
+            if (popup && !answer.keys.empty()) {
                 // Return, a click or Alt+F4 may only close the completion list.
                 popup = false;
                 if (!WaitUntil([&] { return !Shown(*dialog); }, 1500ms)) {
