@@ -379,11 +379,13 @@ protected:
                 continue;
             }
             if (popup && !answer.keys.empty()) {
-                // Return, a click or Alt+F4 may only close the completion list.
-                popup = false;
+                // Return or a click may only close the completion list, and Alt+F4 may not
+                // even reach the window manager while the list holds the keyboard.
                 if (!WaitUntil([&] { return !Shown(*dialog); }, 1500ms)) {
+                    popup = session_->VisibleWindows().size() == 3;
                     continue;
                 }
+                popup = false;
             }
             popup = answer.partial;
             if (answer.expected.kind == Expected::Kind::kStays) {
