@@ -20,13 +20,13 @@ void MorseKeyer::EmitDah() {
 
 void MorseKeyer::EmitLetterGap() {
     TakeSampleRate();
-    EmitSilence(GapsOf(settings_, style_).letter_rest);
+    EmitSilence(Gaps().letter_rest);
     after_letter_ = true;
 }
 
 void MorseKeyer::EmitWordGap() {
     TakeSampleRate();
-    const KeyingGaps gaps = GapsOf(settings_, style_);
+    const KeyingGaps gaps = Gaps();
     EmitSilence(after_letter_ ? gaps.word_after_letter : gaps.word_alone);
     after_letter_ = false;
 }
@@ -65,6 +65,15 @@ void MorseKeyer::KeyPatterns(std::span<const std::uint8_t> patterns) {
     }
 }
 
+const KeyingGaps& MorseKeyer::Gaps() {
+    if (!gaps_ || settings_.SampleRate != gaps_rate_ || settings_.Tempo != gaps_tempo_) {
+        gaps_ = GapsOf(settings_, style_);
+        gaps_rate_ = settings_.SampleRate;
+        gaps_tempo_ = settings_.Tempo;
+    }
+    return *gaps_;
+}
+
 void MorseKeyer::TakeSampleRate() {
     if (settings_.SampleRate < 0) {
         throw NegativeRateError(settings_.SampleRate);
@@ -89,7 +98,7 @@ void MorseKeyer::CheckRoomFor(std::int64_t samples) const {
 
 void MorseKeyer::EmitElement(std::int32_t tone_units) {
     TakeSampleRate();
-    const std::int64_t n = GapsOf(settings_, style_).unit;
+    const std::int64_t n = Gaps().unit;
     const std::int64_t tone = tone_units * n;
     CheckRoomFor(tone + n);
     if (tone > std::numeric_limits<std::int32_t>::max()) {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "synth/morse/burst_cache.h"
 #include "synth/morse/keying_style.h"
+#include "synth/morse/keying_timing.h"
 #include "synth/settings/generator_settings.h"
 #include "wave/sample_sink.h"
 #include "wave/wave_writer.h"
@@ -69,6 +71,9 @@ private:
     void KeyElements(std::uint8_t p);
     // Raises NegativeRateError for a negative rate; otherwise notes the rate as keyed.
     void TakeSampleRate();
+    // The style's gaps at the settings of this moment, formed again only when the rate or the
+    // tempo has changed since: the rounding they take costs more than a short element.
+    const KeyingGaps& Gaps();
     // A tone of tone_units units and the unit of silence after it.
     void EmitElement(std::int32_t tone_units);
     void EmitSilence(std::int64_t samples);
@@ -83,6 +88,9 @@ private:
     std::int64_t sample_count_ = 0;
     BurstCache bursts_;
     std::function<void(std::int64_t)> before_write_;
+    std::optional<KeyingGaps> gaps_;
+    std::int32_t gaps_rate_ = 0;
+    std::int32_t gaps_tempo_ = 0;
     // Whether the last thing keyed was a letter gap: a word gap after it only completes it.
     bool after_letter_ = false;
     std::int32_t keyed_sample_rate_;
