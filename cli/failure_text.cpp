@@ -28,11 +28,12 @@ std::string ConditionText(const std::exception& failure) {
 
 }  // namespace
 
-std::string FailureText(const std::exception& failure, const std::string& output) {
+std::string FailureText(const std::exception& failure, const std::string& output,
+                        const std::string& name) {
     if (!output.empty() && dynamic_cast<const IoError*>(&failure) != nullptr) {
         return output + ": " + ConditionText(failure);
     }
-    return ConditionText(failure);
+    return name + ConditionText(failure);
 }
 
 }  // namespace tolvek::cli

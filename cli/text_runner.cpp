@@ -55,10 +55,7 @@ void ReportFailure(const std::string& name, const std::exception& error, bool ba
     if (bar_shown) {
         std::fputc('\n', stderr);
     }
-    const std::string text = FailureText(error, output);
-    std::fprintf(stderr, "%s%s\n",
-                 text.starts_with(output + ": ") && !output.empty() ? "" : name.c_str(),
-                 text.c_str());
+    std::fprintf(stderr, "%s\n", FailureText(error, output, name).c_str());
 }
 
 // The texts whose inputs can be read, every input looked at before any output is made; a

@@ -75,12 +75,6 @@ std::size_t TextReader::ReadInto() {
 }
 
 bool TextReader::Fill() {
-    position_ = 0;
-    filled_ = 0;
-    return ReadInto() > 0;
-}
-
-bool TextReader::FillMore() {
     std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(position_),
               buffer_.begin() + static_cast<std::ptrdiff_t>(filled_), buffer_.begin());
     filled_ -= position_;
@@ -90,7 +84,7 @@ bool TextReader::FillMore() {
 
 std::span<const std::uint8_t> TextReader::Ahead(std::size_t count) {
     count = std::min(count, buffer_.size());
-    while (filled_ - position_ < count && FillMore()) {
+    while (filled_ - position_ < count && Fill()) {
     }
     const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(position_);
     const auto end =

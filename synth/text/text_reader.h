@@ -33,9 +33,8 @@ public:
     void Close();
 
 private:
-    bool Fill();
     // Reads more after the bytes not yet taken, moved to the buffer's start; false at the end.
-    bool FillMore();
+    bool Fill();
     // One read into buffer_ from filled_ on; the count read, 0 at the end.
     std::size_t ReadInto();
 
