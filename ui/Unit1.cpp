@@ -174,7 +174,7 @@ void TForm1::Button3Click() {
 
 std::optional<std::string> TForm1::ChoosePath(QFileDialog& dialog, QString& last_path) {
     tolvek::RereadFileList(dialog, last_path);
-    dialog.selectFile(last_path);
+    tolvek::ShowLastChoice(dialog, last_path);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     tolvek::ClosePopups(dialog);
     if (!accepted || dialog.selectedFiles().isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 
@@ -89,6 +90,16 @@ QFileDialog* MakeSaveDialog(QWidget* window) {
     dialog->setWindowTitle(QStringLiteral("Speichern"));
     dialog->setDefaultSuffix(QStringLiteral("wav"));
     return dialog;
+}
+
+void ShowLastChoice(QFileDialog& dialog, const QString& last_path) {
+    dialog.selectFile(last_path);
+    // selectFile leaves the field as it is for an empty name.
+    if (last_path.isEmpty()) {
+        if (auto* const field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            field->clear();
+        }
+    }
 }
 
 void RereadFileList(QFileDialog& dialog, const QString& last_path) {
