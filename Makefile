@@ -56,10 +56,10 @@ walk: build
 	@TOLVEK_WALK_STEPS=$(STEPS) TOLVEK_WALK_SEEDS=$(SEED) \
 	    $(BUILD)/tests/desktop/tolvek_desktop_tests --gtest_filter='Walk.*'
 
-# The Debian package tolvek_VERSION_amd64.deb in $(BUILD)/, its Depends from the libraries.
-package: build
-	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
-	@echo "Wrote $$(ls -t $(BUILD)/tolvek_*.deb | head -n 1)"
+# The Debian package from debian/, built by dpkg-buildpackage in a copy of the sources under
+# $(BUILD)/deb/, where the .deb lands: the two programs only, no tests.
+package: deps
+	@packaging/build-package $(BUILD)
 
 # The core and its tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
