@@ -84,7 +84,7 @@ TEST_F(BandTest, TheSignalToNoiseRatioIsTheAskedOneInTheFiltersBand) {
         std::string snr;
         std::string bandwidth;  // empty: no filter
     };
-    for (const Case& c : {Case{"0", "500"}, Case{"-3", "250"}, Case{"6", "100"}, Case{"12", "2000"},
+    for (const Case& c : {Case{"0", "500"}, Case{"-3", "250"}, Case{"6", "100"}, Case{"12", "1200"},
                           Case{"3", ""}, Case{"-6", "500"}}) {
         std::vector<std::string> options = {"--noise", c.snr, "--seed", "11"};
         if (!c.bandwidth.empty()) {
@@ -105,10 +105,8 @@ TEST_F(BandTest, TheSignalToNoiseRatioIsTheAskedOneInTheFiltersBand) {
                 noise_only.push_back(noisy[i]);
             }
         }
-        double total = 0;
-        for (const std::int16_t s : noise_only) {
-            total += static_cast<double>(s) * s;
-        }
+        // The same sum over every bin, in the spectrum's own scale.
+        const double total = test::EnergyAwayFrom(noise_only, kRate, kPitch, -1);
         const double away = test::EnergyAwayFrom(
             noise_only, kRate, kPitch, c.bandwidth.empty() ? 250 : std::stod(c.bandwidth));
         if (c.bandwidth.empty()) {

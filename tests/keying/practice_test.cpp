@@ -202,7 +202,7 @@ TEST_F(PracticeTest, AFailureTouchesNeitherFile) {
     EXPECT_EQ(test::ReadFileBytes(key_), "old key");
     EXPECT_EQ(dir_.Names().size(), 4U);
     // The output's own name as the key.
-    EXPECT_EQ(Cli({"practice", "-o", dir_.File("lesson.txt")}).exit_code, 2);
+    EXPECT_EQ(Cli({"practice", "--format", "wav", "-o", dir_.File("lesson.txt")}).exit_code, 2);
 }
 
 }  // namespace
