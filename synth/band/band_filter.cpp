@@ -18,15 +18,40 @@ Complex SectionResponse(long double gain, long double a1, long double a2, Comple
     return gain * (1.0L - inverse * inverse) / (1.0L + a1 * inverse + a2 * inverse * inverse);
 }
 
+// The frequency in Hz that the bilinear transform takes the analog frequency omega to.
+long double Unwarped(std::int32_t sample_rate, long double omega) {
+    return sample_rate / kPi * std::atan(omega / (2.0L * sample_rate));
+}
+
+// The analog width whose band, symmetric about the center on the analog scale as every
+// Butterworth band-pass is (its edges multiply to the center's square), spans hz between its
+// -3 dB points once transformed; by bisection, since the span grows with the width.
+long double AnalogWidth(std::int32_t sample_rate, long double center, long double hz) {
+    const auto span = [&](long double width) {
+        const long double root = std::sqrt(width * width / 4.0L + center * center);
+        return Unwarped(sample_rate, root + width / 2.0L) -
+               Unwarped(sample_rate, root - width / 2.0L);
+    };
+    long double low = 0;
+    long double high = 1;
+    while (span(high) < hz) {
+        high *= 2;
+    }
+    constexpr int kHalvings = 128;
+    for (int i = 0; i < kHalvings; ++i) {
+        const long double middle = (low + high) / 2.0L;
+        (span(middle) < hz ? low : high) = middle;
+    }
+    return (low + high) / 2.0L;
+}
+
 }  // namespace
 
 BandFilter::BandFilter(std::int32_t sample_rate, long double center_hz, long double bandwidth_hz)
     : sample_rate_(sample_rate) {
     const long double k = 2.0L * sample_rate;
-    const auto warped = [&](long double hz) { return k * std::tan(kPi * hz / sample_rate); };
-    const long double center = warped(center_hz);
-    const long double width =
-        warped(center_hz + bandwidth_hz / 2.0L) - warped(center_hz - bandwidth_hz / 2.0L);
+    const long double center = k * std::tan(kPi * center_hz / sample_rate);
+    const long double width = AnalogWidth(sample_rate, center, bandwidth_hz);
     // The prototype's pole exp(j 3π/4) of the second-order Butterworth low-pass, moved to the
     // band by s -> (s² + center²) / (width s); each of its two images and their conjugates
     // make one section, with its zeros at z = 1 and z = -1.

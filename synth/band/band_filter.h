@@ -6,8 +6,10 @@
 namespace tolvek {
 
 // A receiver's filter: a fourth-order Butterworth band-pass of two second-order sections,
-// made by the bilinear transform with both edges prewarped, so that its gain is exactly 1 at
-// the center and falls by 3 dB near center ± bandwidth / 2. Computed in extended precision.
+// made by the bilinear transform, prewarped so that its gain is exactly 1 at the center and
+// its -3 dB points lie bandwidth apart (the upper one farther from the center than the lower,
+// as with every such filter). Computed in extended precision. Needs a width below half the
+// rate.
 class BandFilter {
 public:
     BandFilter(std::int32_t sample_rate, long double center_hz, long double bandwidth_hz);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -203,6 +206,37 @@ TEST_F(PracticeTest, AFailureTouchesNeitherFile) {
     EXPECT_EQ(dir_.Names().size(), 4U);
     // The output's own name as the key.
     EXPECT_EQ(Cli({"practice", "--format", "wav", "-o", dir_.File("lesson.txt")}).exit_code, 2);
+}
+
+// Ctrl+C midway: the sound keeps what it holds, as a complete file, and the key the whole lesson.
+TEST_F(PracticeTest, AStopKeepsTheSoundSoFarAndTheWholeKey) {
+    test::ChildProcess child(
+        {.args = {TOLVEK_CLI_PATH, "practice", "--koch", "9", "--minutes", "600", "--rate", "48000",
+                  "--noise", "10", "--bandwidth", "500", "-o", sound_}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto unfinished = [&] {
+        for (const std::string& name : dir_.Names()) {
+            if (name.starts_with(".lesson.wav.tolvek-unfinished-") &&
+                std::filesystem::file_size(dir_.File(name)) > 500'000) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (!(child.Catches(SIGINT) && unfinished())) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the lesson did not get going";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    child.Signal(SIGINT);
+    const test::ProcessResult result = child.Wait();
+    EXPECT_EQ(result.exit_code, 130) << result.err;
+    EXPECT_NE(result.err.find("lesson.wav"), std::string::npos) << result.err;
+    const test::SoundFile sound = test::ReadSoundFile(sound_);
+    EXPECT_GT(sound.frames, 250'000);
+    EXPECT_LT(sound.frames, 120 * 60 * 8000);
+    // Two hours of groups in the key, each of them shorter than 6 seconds.
+    EXPECT_GT(Items(test::ReadFileBytes(key_)).size(), 120U * 60U / 6U);
+    EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"lesson.txt", "lesson.wav"}));
 }
 
 }  // namespace
