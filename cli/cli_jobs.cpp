@@ -92,7 +92,8 @@ void KeyLesson(const std::string& lesson, const std::string& key_path,
                const std::string& output_path, const GeneratorSettings& settings,
                const KeyingStyle& style, const OutputChoice& choice, WrittenFile& record) {
     if (CheckOutputTarget(key_path) == TargetKind::Special) {
-        throw JobRefusedError(Tr("The answer key must go to a file, not to a device or pipe."));
+        throw JobRefusedError(Tr(
+            "The answer key must go to a file, not to a device or a pipe: name one with --key."));
     }
     UnfinishedFile key(ReplacedPath(key_path));
     WriteTextFile(key.path(), lesson);

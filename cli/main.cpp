@@ -202,6 +202,8 @@ int main(int argc, char** argv) {
             std::string lesson;
             try {
                 lesson = cli::DrawLesson(lesson_plan, output_options.band.seed, settings, style);
+            } catch (const cli::StopError&) {
+                throw;
             } catch (const tolvek::TolvekError& error) {
                 std::fprintf(stderr, "%s\n",
                              cli::FailureText(error, {}, lesson_plan.words_file + ": ").c_str());

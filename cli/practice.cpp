@@ -9,6 +9,7 @@
 #include "cli/i18n.h"
 #include "cli/lesson/lesson_draw.h"
 #include "cli/lesson/lesson_text.h"
+#include "cli/stop_signal.h"
 #include "cli/word_list.h"
 #include "synth/jobs/jobs.h"
 #include "synth/settings/errors.h"
@@ -39,7 +40,8 @@ private:
 std::int64_t KeyedSamples(const std::string& text, const GeneratorSettings& settings,
                           const KeyingStyle& style) {
     CountedOutput output;
-    JobEvents events;
+    // A long lesson takes a while to draw: a signal stops it there too.
+    CallbackEvents events([] { ThrowIfStopRequested(); }, {}, true);
     RenderString(settings, text, output, events, style);
     return output.count();
 }

@@ -6,6 +6,7 @@
 
 #include "cli/i18n.h"
 #include "cli/lesson/lesson_characters.h"
+#include "cli/parts/output_target.h"
 
 namespace tolvek::cli {
 
@@ -26,6 +27,16 @@ std::vector<std::string> CharactersOf(const char* option, const std::string& set
     } catch (const std::invalid_argument& twice) {
         throw CLI::ValidationError(option,
                                    Formatted(Tr("the character %s comes twice"), twice.what()));
+    }
+}
+
+// Whether the output is written straight through, where no key can stand beside it; what
+// cannot be written at all is the job's to report.
+bool GoesToDevice(const std::string& output) {
+    try {
+        return CheckOutputTarget(output) == TargetKind::Special;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -121,6 +132,11 @@ LessonPlan PlanLesson(const PracticeOptions& options) {
 std::string KeyPathFor(const std::string& output, const PracticeOptions& options) {
     std::string key = options.key;
     if (key.empty()) {
+        if (GoesToDevice(output)) {
+            throw CLI::ValidationError(
+                "--key", Tr("the sound goes to a device or a pipe: name the answer key's file "
+                            "with --key"));
+        }
         key = std::filesystem::path(output).replace_extension(".txt").string();
     }
     std::error_code ignored;

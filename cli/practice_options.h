@@ -40,7 +40,8 @@ struct LessonPlan {
 LessonPlan PlanLesson(const PracticeOptions& options);
 
 // The answer key's path: --key, else the output's with the extension .txt. Raises
-// CLI::ValidationError when it would be the output itself.
+// CLI::ValidationError when it would be the output itself, and without --key for an output
+// that is a device or a pipe.
 std::string KeyPathFor(const std::string& output, const PracticeOptions& options);
 
 }  // namespace tolvek::cli

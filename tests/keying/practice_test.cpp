@@ -204,6 +204,9 @@ TEST_F(PracticeTest, AFailureTouchesNeitherFile) {
     EXPECT_EQ(full.exit_code, 1) << full.err;
     EXPECT_EQ(test::ReadFileBytes(key_), "old key");
     EXPECT_EQ(dir_.Names().size(), 4U);
+    // No key beside a device: it needs a name of its own.
+    EXPECT_EQ(Cli({"practice", "--format", "mp3", "-o", "/dev/null"}).exit_code, 2);
+    EXPECT_FALSE(std::filesystem::exists("/dev/null.txt"));
     // The output's own name as the key.
     EXPECT_EQ(Cli({"practice", "--format", "wav", "-o", dir_.File("lesson.txt")}).exit_code, 2);
 }
