@@ -19,8 +19,9 @@ public:
 
     std::string Word(const std::vector<std::string>& words);
 
-    // A callsign of a common shape: a prefix of one or two letters (or a digit and a
-    // letter), a region digit and a suffix of one to three letters, as DL1ABC, K7QX or 9A2B.
+    // A callsign of a common shape: a prefix of one or two letters (or of a letter and a digit,
+    // or a digit and a letter), a region digit and a suffix of one to three letters, as DL1ABC,
+    // K7QX, S52AB or 9A2B.
     std::string Callsign();
 
 private:

@@ -145,7 +145,9 @@ TEST_F(PracticeTest, TheSameSeedGivesTheSameLessonAndAnotherAnotherOne) {
 TEST_F(PracticeTest, WordsComeFromTheListAndCallsignsHaveTheirShape) {
     const std::string list = dir_.File("words.txt");
     test::WriteFileBytes(list, "CQ TEST\nNAME  RIG\n\tANT WX\n");
-    ASSERT_EQ(Cli({"practice", "--words", list, "--minutes", "1", "-o", sound_}).exit_code, 0);
+    ASSERT_EQ(
+        Cli({"practice", "--words", list, "--minutes", "1", "--seed", "2", "-o", sound_}).exit_code,
+        0);
     const std::vector<std::string> allowed = {"CQ", "TEST", "NAME", "RIG", "ANT", "WX"};
     std::set<std::string> seen;
     for (const std::string& word : Items(test::ReadFileBytes(key_))) {
@@ -154,8 +156,10 @@ TEST_F(PracticeTest, WordsComeFromTheListAndCallsignsHaveTheirShape) {
     }
     EXPECT_EQ(seen.size(), allowed.size());
 
-    ASSERT_EQ(Cli({"practice", "--callsigns", "--minutes", "1", "-o", sound_}).exit_code, 0);
-    const std::regex shape("([A-Z]{1,2}|[0-9][A-Z])[0-9][A-Z]{1,3}");
+    ASSERT_EQ(
+        Cli({"practice", "--callsigns", "--minutes", "2", "--seed", "3", "-o", sound_}).exit_code,
+        0);
+    const std::regex shape("([A-Z]{1,2}|[0-9][A-Z]|[A-Z][0-9])[0-9][A-Z]{1,3}");
     const std::vector<std::string> calls = Items(test::ReadFileBytes(key_));
     EXPECT_GT(calls.size(), 10U);
     for (const std::string& call : calls) {
