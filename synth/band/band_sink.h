@@ -27,9 +27,6 @@ public:
     void WriteSamples(std::span<const std::int16_t> samples) override;
     void WriteSilence(std::int64_t count) override;
 
-    // The factor the tone and the noise are scaled by.
-    long double scale() const noexcept { return scale_; }
-
 private:
     std::int16_t Next(long double tone);
 
