@@ -1,11 +1,15 @@
 #include "cli/cli_jobs.h"
 
+#include "cli/band_output.h"
 #include "cli/encode/encoded_output.h"
+#include "cli/i18n.h"
+#include "cli/lesson/written_text.h"
 #include "cli/parts/output_target.h"
 #include "cli/parts/part_breaks.h"
 #include "cli/parts/parted_output.h"
 #include "cli/parts/recorded_output.h"
 #include "cli/parts/replacing_output.h"
+#include "cli/parts/unfinished_file.h"
 #include "cli/stop_signal.h"
 #include "synth/jobs/jobs.h"
 #include "synth/jobs/output_path.h"
@@ -50,7 +54,9 @@ std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoic
 void KeyString(const std::string& path, const std::string& text, const GeneratorSettings& settings,
                const KeyingStyle& style, const OutputChoice& choice, WrittenFile& record) {
     CallbackEvents events = StopEvents();
-    RenderString(settings, text, *RecordedFile(path, choice, record), events, style);
+    const std::unique_ptr<JobOutput> file = RecordedFile(path, choice, record);
+    BandOutput output(*file, choice.band, settings);
+    RenderString(settings, text, output, events, style);
 }
 
 void WriteSine(const std::string& path, const GeneratorSettings& settings,
@@ -66,8 +72,9 @@ void KeyText(const std::string& text_path, const std::string& output_path,
     CallbackEvents events = StopEvents(progress);
     if (!parts.parted()) {
         CheckNotSameFile(text_path, output_path);
-        RenderTextFile(settings, text_path, *RecordedFile(output_path, choice, record), events,
-                       style);
+        const std::unique_ptr<JobOutput> file = RecordedFile(output_path, choice, record);
+        BandOutput output(*file, choice.band, settings);
+        RenderTextFile(settings, text_path, output, events, style);
         return;
     }
     PartedOutput output(output_path, [&](const std::string& path) {
@@ -76,7 +83,30 @@ void KeyText(const std::string& text_path, const std::string& output_path,
     });
     const std::int64_t minute = kSecondsPerMinute * settings.SampleRate;
     PartBreaks breaks(events, output, parts.chapter_mark, parts.split_minutes * minute, minute);
-    RenderTextFile(settings, text_path, output, breaks, style);
+    // The band comes before the cut, so that the parts stay a seamless cut of one noisy whole.
+    BandOutput banded(output, choice.band, settings);
+    RenderTextFile(settings, text_path, banded, breaks, style);
+}
+
+void KeyLesson(const std::string& lesson, const std::string& key_path,
+               const std::string& output_path, const GeneratorSettings& settings,
+               const KeyingStyle& style, const OutputChoice& choice, WrittenFile& record) {
+    if (CheckOutputTarget(key_path) == TargetKind::Special) {
+        throw JobRefusedError(Tr(
+            "The answer key must go to a file, not to a device or a pipe: name one with --key."));
+    }
+    UnfinishedFile key(ReplacedPath(key_path));
+    WriteTextFile(key.path(), lesson);
+    CallbackEvents events = StopEvents();
+    const std::unique_ptr<JobOutput> file = RecordedFile(output_path, choice, record);
+    BandOutput output(*file, choice.band, settings);
+    try {
+        RenderTextFile(settings, key.path(), output, events, style);
+    } catch (const JobStoppedError&) {
+        key.Commit();
+        throw;
+    }
+    key.Commit();
 }
 
 }  // namespace tolvek::cli

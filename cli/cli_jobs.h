@@ -6,6 +6,7 @@
 
 #include "cli/encode/output_format.h"
 #include "cli/parts/written_file.h"
+#include "synth/band/band_conditions.h"
 #include "synth/jobs/job_events.h"
 #include "synth/jobs/job_output.h"
 #include "synth/morse/keying_style.h"
@@ -13,10 +14,12 @@
 
 namespace tolvek::cli {
 
-// What the files of a job are: their format and, for the lossy ones, the quality.
+// What the files of a job are: their format and, for the lossy ones, the quality; and the band
+// conditions the keyed sound passes on its way to them.
 struct OutputChoice {
     OutputFormat format = OutputFormat::Wav;
     int quality = 0;
+    BandConditions band;
 };
 
 // How a text is spread over several files; all zero keys one file.
@@ -44,5 +47,13 @@ void KeyText(const std::string& text_path, const std::string& output_path,
              const GeneratorSettings& settings, const KeyingStyle& style,
              const OutputChoice& choice, const PartChoice& parts, const ProgressSink& progress,
              WrittenFile& record);
+
+// Writes a lesson's answer key to key_path and keys the sound from that very file, as the text
+// job keys it, into output_path. Both are written under unfinished names: the sound replaces
+// its path when complete, then the key. A failure leaves both old files as they were; a stop
+// keeps the sound for what it holds, and the whole key.
+void KeyLesson(const std::string& lesson, const std::string& key_path,
+               const std::string& output_path, const GeneratorSettings& settings,
+               const KeyingStyle& style, const OutputChoice& choice, WrittenFile& record);
 
 }  // namespace tolvek::cli

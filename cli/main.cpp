@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/band_options.h"
 #include "cli/cli_jobs.h"
 #include "cli/failure_text.h"
+#include "cli/i18n.h"
 #include "cli/keying_options.h"
 #include "cli/output_options.h"
+#include "cli/practice.h"
+#include "cli/practice_options.h"
 #include "cli/stop_signal.h"
 #include "cli/text_runner.h"
 #include "synth/jobs/job_checks.h"
@@ -106,6 +110,8 @@ int main(int argc, char** argv) {
     Options options;
     cli::OutputOptions output_options;
     cli::KeyingOptions keying;
+    cli::BandOptions band;
+    cli::PracticeOptions practice;
 
     CLI::App* string_command = app.add_subcommand("string", "key the bytes of TEXT");
     AddSettingOptions(*string_command, options);
@@ -115,6 +121,7 @@ int main(int argc, char** argv) {
         ->check(cli::NonEmptyName());
     string_command->add_option("TEXT", options.text, "the text to key")->required();
     cli::AddKeyingOptions(*string_command, keying);
+    cli::AddBandOptions(*string_command, band);
 
     CLI::App* sine_command = app.add_subcommand("sine", "write a plain sine tone");
     AddSettingOptions(*sine_command, options);
@@ -141,15 +148,36 @@ int main(int argc, char** argv) {
     text_command->add_flag_callback(
         "--no-progress", [&] { options.progress = false; }, "show no progress bar");
     cli::AddKeyingOptions(*text_command, keying);
+    cli::AddBandOptions(*text_command, band);
+
+    CLI::App* practice_command = app.add_subcommand(
+        "practice", cli::Tr("write a lesson of random groups, words or callsigns, and its "
+                            "answer key as text beside it"));
+    AddSettingOptions(*practice_command, options);
+    cli::AddFormatOptions(*practice_command, output_options);
+    practice_command->add_option("-o,--output", options.output, "the file to write")
+        ->required()
+        ->check(cli::NonEmptyName());
+    cli::AddPracticeOptions(*practice_command, practice);
+    cli::AddKeyingOptions(*practice_command, keying);
+    cli::AddBandOptions(*practice_command, band);
 
     GeneratorSettings settings;
     std::vector<cli::PlannedText> texts;
     cli::OutputChoice choice;
     tolvek::KeyingStyle style;
+    cli::LessonPlan lesson_plan;
+    std::string key_path;
     try {
         app.parse(argc, argv);
         settings = SettingsFrom(options, sine_command->parsed());
         style = cli::KeyingStyleFrom(keying, settings.Tempo);
+        output_options.band = cli::BandConditionsFrom(band, settings);
+        if (practice_command->parsed()) {
+            lesson_plan = cli::PlanLesson(practice);
+            key_path = cli::KeyPathFor(options.output, practice);
+            cli::CheckKeyable(lesson_plan, settings, style);
+        }
         if (text_command->parsed()) {
             texts =
                 cli::PlanTexts(options.inputs, options.output, output_options, settings.SampleRate);
@@ -170,6 +198,18 @@ int main(int argc, char** argv) {
     try {
         if (string_command->parsed()) {
             cli::KeyString(options.output, options.text, settings, style, choice, record);
+        } else if (practice_command->parsed()) {
+            std::string lesson;
+            try {
+                lesson = cli::DrawLesson(lesson_plan, output_options.band.seed, settings, style);
+            } catch (const cli::StopError&) {
+                throw;
+            } catch (const tolvek::TolvekError& error) {
+                std::fprintf(stderr, "%s\n",
+                             cli::FailureText(error, {}, lesson_plan.words_file + ": ").c_str());
+                return kExitJobFailed;
+            }
+            cli::KeyLesson(lesson, key_path, options.output, settings, style, choice, record);
         } else if (sine_command->parsed()) {
             cli::WriteSine(options.output, settings, choice, record);
         } else {

@@ -129,7 +129,7 @@ OutputChoice ChooseOutput(const std::string& path, const OutputOptions& options,
                                                  " takes only the sample rates " +
                                                  SampleRatesText(format));
     }
-    return OutputChoice{format, options.quality};
+    return OutputChoice{format, options.quality, options.band};
 }
 
 // An input named as a numbered file of another text's output would be replaced by that part
@@ -162,10 +162,10 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
     for (const std::string& input : inputs) {
         const std::string path = output.empty() ? OutputFor(input, options) : output;
         // An output that is the text itself is refused by the job, whatever its extension.
-        texts.push_back(PlannedText{input, path,
-                                    SameFile(input, path)
-                                        ? OutputChoice{OutputFormat::Wav, options.quality}
-                                        : ChooseOutput(path, options, sample_rate)});
+        texts.push_back(PlannedText{
+            input, path,
+            SameFile(input, path) ? OutputChoice{OutputFormat::Wav, options.quality, options.band}
+                                  : ChooseOutput(path, options, sample_rate)});
     }
     RefuseSharedOutputs(texts);
     if (options.parts.parted()) {

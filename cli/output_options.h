@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_jobs.h"
+#include "synth/band/band_conditions.h"
 
 namespace tolvek::cli {
 
@@ -16,6 +17,7 @@ struct OutputOptions {
     int quality = 0;
     std::string output_dir;
     PartChoice parts;
+    BandConditions band;
 };
 
 // Refuses an empty file or folder name (-o "") as a usage error, before any work.

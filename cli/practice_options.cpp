@@ -1,0 +1,152 @@
+#include "cli/practice_options.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "cli/i18n.h"
+#include "cli/lesson/lesson_characters.h"
+#include "cli/parts/output_target.h"
+
+namespace tolvek::cli {
+
+namespace {
+
+constexpr const char* kGroup = "Lesson";
+constexpr std::int32_t kLongestLesson = 600;
+
+std::string Formatted(const char* format, const std::string& value) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, value.c_str());
+    return text;
+}
+
+std::vector<std::string> CharactersOf(const char* option, const std::string& set) {
+    try {
+        return LessonCharacters(set);
+    } catch (const std::invalid_argument& twice) {
+        throw CLI::ValidationError(option,
+                                   Formatted(Tr("the character %s comes twice"), twice.what()));
+    }
+}
+
+// Whether the output is written straight through, where no key can stand beside it; what
+// cannot be written at all is the job's to report.
+bool GoesToDevice(const std::string& output) {
+    try {
+        return CheckOutputTarget(output) == TargetKind::Special;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void AddPracticeOptions(CLI::App& command, PracticeOptions& options) {
+    CLI::Option* koch =
+        command
+            .add_option("--koch", options.koch,
+                        Tr("random groups of the first N characters of the Koch order "
+                           "(default 2: K and M), the newest of them twice as often as each "
+                           "other"))
+            ->type_name("N")
+            ->check(CLI::PositiveNumber)
+            ->group(kGroup);
+    command
+        .add_option("--koch-order", options.koch_order,
+                    Tr("the order in which the characters are learnt (spaces are left out)"))
+        ->type_name("CHARS")
+        ->capture_default_str()
+        ->group(kGroup);
+    CLI::Option* chars =
+        command
+            .add_option("--chars", options.chars,
+                        Tr("random groups of these characters instead, the last one as the "
+                           "newest (spaces are left out)"))
+            ->type_name("SET")
+            ->excludes(koch)
+            ->group(kGroup);
+    CLI::Option* words =
+        command
+            .add_option("--words", options.words_file,
+                        Tr("random words from this list instead (words separated by spaces or "
+                           "line ends; - for stdin)"))
+            ->type_name("FILE")
+            ->excludes(koch)
+            ->excludes(chars)
+            ->group(kGroup);
+    command
+        .add_flag("--callsigns", options.callsigns,
+                  Tr("random callsigns of common shapes instead, such as DL1ABC or K7QX"))
+        ->excludes(koch)
+        ->excludes(chars)
+        ->excludes(words)
+        ->group(kGroup);
+    command.add_option("--group-size", options.group_size, Tr("characters in a group (1 to 20)"))
+        ->type_name("N")
+        ->check(CLI::Range(1, 20))
+        ->capture_default_str()
+        ->group(kGroup);
+    command
+        .add_option("--minutes", options.minutes,
+                    Tr("minutes of sound the lesson holds (1 to 600)"))
+        ->type_name("N")
+        ->check(CLI::Range(1, kLongestLesson))
+        ->capture_default_str()
+        ->group(kGroup);
+    command
+        .add_option("--key", options.key,
+                    Tr("the answer key's file (default: the output's name with .txt)"))
+        ->type_name("FILE")
+        ->group(kGroup);
+}
+
+LessonPlan PlanLesson(const PracticeOptions& options) {
+    LessonPlan plan;
+    plan.group_size = options.group_size;
+    plan.minutes = options.minutes;
+    if (options.callsigns) {
+        plan.kind = LessonPlan::Kind::kCallsigns;
+    } else if (!options.words_file.empty()) {
+        plan.kind = LessonPlan::Kind::kWords;
+        plan.words_file = options.words_file;
+    } else if (!options.chars.empty()) {
+        plan.characters = CharactersOf("--chars", options.chars);
+    } else {
+        std::vector<std::string> order = CharactersOf("--koch-order", options.koch_order);
+        const std::size_t count = options.koch > 0 ? static_cast<std::size_t>(options.koch) : 2;
+        if (count > order.size()) {
+            throw CLI::ValidationError("--koch",
+                                       Formatted(Tr("the Koch order holds only %s characters"),
+                                                 std::to_string(order.size())));
+        }
+        order.resize(count);
+        plan.characters = order;
+    }
+    if (plan.kind == LessonPlan::Kind::kGroups && plan.characters.empty()) {
+        throw CLI::ValidationError("--chars", Tr("no character to draw from"));
+    }
+    return plan;
+}
+
+std::string KeyPathFor(const std::string& output, const PracticeOptions& options) {
+    std::string key = options.key;
+    if (key.empty()) {
+        if (GoesToDevice(output)) {
+            throw CLI::ValidationError(
+                "--key", Tr("the sound goes to a device or a pipe: name the answer key's file "
+                            "with --key"));
+        }
+        key = std::filesystem::path(output).replace_extension(".txt").string();
+    }
+    std::error_code ignored;
+    if (key == output || std::filesystem::equivalent(key, output, ignored)) {
+        throw CLI::ValidationError(
+            "--key", Formatted(Tr("the answer key would replace the sound file %s; name it with "
+                                  "--key"),
+                               output));
+    }
+    return key;
+}
+
+}  // namespace tolvek::cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/lesson/koch_order.h"
+
+namespace tolvek::cli {
+
+// The practice command's options as parsed.
+struct PracticeOptions {
+    std::int32_t koch = 0;
+    std::string koch_order = kKochOrder;
+    std::string chars;
+    std::string words_file;
+    bool callsigns = false;
+    std::int32_t group_size = 5;
+    std::int32_t minutes = 5;
+    std::string key;
+};
+
+void AddPracticeOptions(CLI::App& command, PracticeOptions& options);
+
+// What a lesson is drawn from.
+struct LessonPlan {
+    enum class Kind { kGroups, kWords, kCallsigns };
+    Kind kind = Kind::kGroups;
+    // For groups: the characters in the order learnt, the newest last.
+    std::vector<std::string> characters;
+    std::string words_file;
+    std::int32_t group_size = 5;
+    std::int32_t minutes = 5;
+};
+
+// The plan the options ask for: --koch 2 when neither characters, words nor callsigns are
+// chosen. Raises CLI::ValidationError for a --koch past the order's length and a character
+// given twice.
+LessonPlan PlanLesson(const PracticeOptions& options);
+
+// The answer key's path: --key, else the output's with the extension .txt. Raises
+// CLI::ValidationError when it would be the output itself, and without --key for an output
+// that is a device or a pipe.
+std::string KeyPathFor(const std::string& output, const PracticeOptions& options);
+
+}  // namespace tolvek::cli

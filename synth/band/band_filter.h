@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tolvek {
+
+// A receiver's filter: a fourth-order Butterworth band-pass of two second-order sections,
+// made by the bilinear transform, prewarped so that its gain is exactly 1 at the center and
+// its -3 dB points lie bandwidth apart (the upper one farther from the center than the lower,
+// as with every such filter). Computed in extended precision. Needs a width below half the
+// rate.
+class BandFilter {
+public:
+    BandFilter(std::int32_t sample_rate, long double center_hz, long double bandwidth_hz);
+
+    long double Step(long double x);
+
+    // The magnitude of the response at a frequency.
+    long double GainAt(long double hz) const;
+
+private:
+    struct Section {
+        long double gain = 1;  // numerator gain * (1 - z^-2)
+        long double a1 = 0;
+        long double a2 = 0;
+        long double z1 = 0;
+        long double z2 = 0;
+    };
+
+    std::int32_t sample_rate_;
+    std::array<Section, 2> sections_;
+};
+
+// What the filter's impulse response sums to: the sum of its magnitudes bounds the gain for
+// any input (|y| <= l1 * max |x|); the sum of its squares is the share of white noise's power
+// that passes.
+struct ImpulseNorms {
+    long double l1 = 0;
+    long double energy = 0;
+};
+
+ImpulseNorms NormsOf(BandFilter filter);
+
+}  // namespace tolvek
