@@ -75,7 +75,8 @@ void KeyText(const std::string& text_path, const std::string& output_path,
         return RecordedFile(path, choice, record);
     });
     const std::int64_t minute = kSecondsPerMinute * settings.SampleRate;
-    PartBreaks breaks(events, output, parts.chapter_mark, parts.split_minutes * minute, minute);
+    PartBreaks breaks(events, output, parts.chapter_mark, parts.split_minutes * minute, minute,
+                      style.charset == Charset::kExtended);
     RenderTextFile(settings, text_path, output, breaks, style);
 }
 
