@@ -8,6 +8,7 @@
 
 #include "keyed_sound.h"
 #include "synth/jobs/jobs.h"
+#include "synth/morse/keying_timing.h"
 #include "synth/text/text_command.h"
 #include "temp_dir.h"
 
@@ -17,7 +18,7 @@ namespace {
 using test::KeyedSamples;
 using test::ReadLetters;
 using test::ReadMorse;
-using test::Run;
+
 using test::SilenceLengths;
 using test::ToneRuns;
 
@@ -42,10 +43,10 @@ std::string Heard(std::string_view text, const KeyingStyle& style) {
 }
 
 // Where each run begins, in samples from the file's start.
-std::vector<std::int64_t> Starts(const std::vector<Run>& runs) {
+std::vector<std::int64_t> Starts(const std::vector<test::Run>& runs) {
     std::vector<std::int64_t> starts;
     std::int64_t at = 0;
-    for (const Run& run : runs) {
+    for (const test::Run& run : runs) {
         starts.push_back(at);
         at += run.length;
     }
@@ -90,7 +91,7 @@ TEST(PracticeKeyingTest, ALineEndIsOneWordGapAndABlankLineOneMore) {
 
 TEST(PracticeKeyingTest, WordSpaceWidensOnlyTheWordGaps) {
     const KeyingStyle style = Extended({.extra_word_units = 5});
-    const std::vector<Run> runs = ToneRuns(KeyedSamples("PARIS PARIS", kSettings, style));
+    const std::vector<test::Run> runs = ToneRuns(KeyedSamples("PARIS PARIS", kSettings, style));
     EXPECT_EQ(ReadLetters(ReadMorse(runs, kUnit)), "PARIS PARIS");
     std::vector<std::int64_t> silences = SilenceLengths(runs);
     std::sort(silences.begin(), silences.end());
@@ -104,13 +105,13 @@ TEST(PracticeKeyingTest, WordSpaceWidensOnlyTheWordGaps) {
 }
 
 TEST(PracticeKeyingTest, LeadInAndLeadOutAreSilenceAtEitherEnd) {
-    const std::vector<Run> runs = ToneRuns(KeyedSamples(
+    const std::vector<test::Run> runs = ToneRuns(KeyedSamples(
         "E", kSettings, {.words_per_minute = 20, .lead_in_ms = 250, .lead_out_ms = 1001}));
     ASSERT_EQ(runs.size(), 3U);
-    EXPECT_EQ(runs[0], (Run{false, 2000}));
-    EXPECT_EQ(runs[1], (Run{true, kUnit}));
+    EXPECT_EQ(runs[0], (test::Run{false, 2000}));
+    EXPECT_EQ(runs[1], (test::Run{true, kUnit}));
     // The letter gap of 4 units, then 8008 samples.
-    EXPECT_EQ(runs[2], (Run{false, 4 * kUnit + 8008}));
+    EXPECT_EQ(runs[2], (test::Run{false, 4 * kUnit + 8008}));
 }
 
 TEST(PracticeKeyingTest, QrqRisesOneWordPerMinuteFromTheFirstCharacterOfEachPeriod) {
@@ -119,7 +120,7 @@ TEST(PracticeKeyingTest, QrqRisesOneWordPerMinuteFromTheFirstCharacterOfEachPeri
     for (int i = 0; i < 300; ++i) {
         text += "E ";
     }
-    const std::vector<Run> runs =
+    const std::vector<test::Run> runs =
         ToneRuns(KeyedSamples(text, kSettings, Extended({.qrq_minutes = 1})));
     const std::vector<std::int64_t> starts = Starts(runs);
     const std::int64_t minute = 60 * kRate;
@@ -135,7 +136,7 @@ TEST(PracticeKeyingTest, QrqRisesOneWordPerMinuteFromTheFirstCharacterOfEachPeri
                                                                : unit22;
         ASSERT_EQ(runs[i].length, expected) << "tone at sample " << starts[i];
     }
-    EXPECT_EQ(runs[1].length, kUnit);
+    EXPECT_EQ(runs.front().length, kUnit);
     EXPECT_EQ(runs[runs.size() - 2].length, unit22);
     EXPECT_EQ(ReadLetters(ReadMorse(runs, unit21)).substr(0, 8), "E E E E ");
 }
@@ -160,15 +161,15 @@ int Peak(const std::vector<std::int16_t>& samples, std::int64_t begin, std::int6
 TEST(PracticeKeyingTest, CommandsTakeEffectAtTheCharacterAfterThem) {
     const std::vector<std::int16_t> samples = KeyedSamples(
         "E |w40 E |f610 E |v50 E |S500 E\n|w20 |e10 E E", kSettings, Extended({.commands = true}));
-    const std::vector<Run> runs = ToneRuns(samples);
+    const std::vector<test::Run> runs = ToneRuns(samples);
     const std::vector<std::int64_t> starts = Starts(runs);
     ASSERT_EQ(runs.size(), 14U);
     const std::int64_t unit40 = 240;
     // Tones: E at 20, then at 40 words per minute; 777 Hz, then 610 Hz; louder, then half.
-    EXPECT_EQ(runs[0], (Run{true, kUnit}));
-    EXPECT_EQ(runs[1], (Run{false, 7 * kUnit}));
-    EXPECT_EQ(runs[2], (Run{true, unit40}));
-    EXPECT_EQ(runs[3], (Run{false, 7 * unit40}));
+    EXPECT_EQ(runs[0], (test::Run{true, kUnit}));
+    EXPECT_EQ(runs[1], (test::Run{false, 7 * kUnit}));
+    EXPECT_EQ(runs[2], (test::Run{true, unit40}));
+    EXPECT_EQ(runs[3], (test::Run{false, 7 * unit40}));
     EXPECT_EQ(runs[4].length, unit40);
     EXPECT_NEAR(Crossings(samples, starts[2], unit40), 2 * 777 * unit40 / kRate, 2);
     EXPECT_NEAR(Crossings(samples, starts[4], unit40), 2 * 610 * unit40 / kRate, 2);
@@ -176,12 +177,12 @@ TEST(PracticeKeyingTest, CommandsTakeEffectAtTheCharacterAfterThem) {
     EXPECT_LE(Peak(samples, starts[6], unit40), 16'384);
     EXPECT_GT(Peak(samples, starts[6], unit40), 15'500);
     // Half a second of silence in the word gap before the fifth E.
-    EXPECT_EQ(runs[7], (Run{false, 7 * unit40 + 4000}));
+    EXPECT_EQ(runs[7], (test::Run{false, 7 * unit40 + 4000}));
     EXPECT_EQ(runs[8].length, unit40);
     // Back at 20 words per minute, with Farnsworth gaps of 10 words per minute between words.
-    EXPECT_EQ(runs[10], (Run{true, kUnit}));
+    EXPECT_EQ(runs[10], (test::Run{true, kUnit}));
     EXPECT_EQ(runs[11].length, FarnsworthGapSamples(kRate, 100, 10, 7));
-    EXPECT_EQ(runs[12], (Run{true, kUnit}));
+    EXPECT_EQ(runs[12], (test::Run{true, kUnit}));
 }
 
 TEST(PracticeKeyingTest, MalformedCommandsAreNamedByLineAndColumnBeforeAnyFile) {
