@@ -37,10 +37,13 @@ void MorseKeyer::EmitPause(std::int64_t samples) {
 }
 
 void MorseKeyer::Restyle(const KeyingStyle& style) {
-    if (style.words_per_minute != style_.words_per_minute) {
-        tempo_rise_ = 0;
-    }
     style_ = style;
+    gaps_.reset();
+}
+
+void MorseKeyer::SetSpeed(std::int32_t words_per_minute) {
+    style_.words_per_minute = words_per_minute;
+    tempo_rise_ = 0;
     gaps_.reset();
 }
 

@@ -55,10 +55,11 @@ public:
     // samples of silence, leaving the gap that comes next as it would be without it.
     void EmitPause(std::int64_t samples);
 
-    // The style keyed from the next element on, as in-text commands change it. A new speed
-    // ends the rises of the style's QRQ so far: they go on from it.
+    // The style keyed from the next element on, as in-text commands change it.
     const KeyingStyle& Style() const noexcept { return style_; }
     void Restyle(const KeyingStyle& style);
+    // A new speed from the next element on; the rises of the style's QRQ go on from it.
+    void SetSpeed(std::int32_t words_per_minute);
 
     // The letters per minute keyed now: the style's, with the QRQ rises so far.
     std::int32_t Tempo() const;

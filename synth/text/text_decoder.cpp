@@ -136,8 +136,8 @@ void TextDecoder::Apply(const TextCommand& command, MorseKeyer& keyer) {
     KeyingStyle style = keyer.Style();
     switch (command.kind) {
         case TextCommandKind::kSpeed:
-            style.words_per_minute = command.value;
-            break;
+            keyer.SetSpeed(command.value);
+            return;
         case TextCommandKind::kEffectiveSpeed:
             style.farnsworth_wpm = command.value;
             break;

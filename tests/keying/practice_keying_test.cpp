@@ -139,6 +139,12 @@ TEST(PracticeKeyingTest, QrqRisesOneWordPerMinuteFromTheFirstCharacterOfEachPeri
     EXPECT_EQ(runs.front().length, kUnit);
     EXPECT_EQ(runs[runs.size() - 2].length, unit22);
     EXPECT_EQ(ReadLetters(ReadMorse(runs, unit21)).substr(0, 8), "E E E E ");
+
+    // A speed set in the text holds until the next period has passed, and rises from there.
+    const std::vector<test::Run> set = ToneRuns(KeyedSamples(
+        text + "|w20 E E", kSettings, Extended({.qrq_minutes = 1, .commands = true})));
+    EXPECT_EQ(set[set.size() - 4].length, kUnit);
+    EXPECT_EQ(set[set.size() - 2].length, kUnit);
 }
 
 // The number of sign changes in a run of samples, twice the periods of its tone.
