@@ -63,7 +63,7 @@ void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
         .add_option("--paragraph", options.paragraph,
                     Tr("what --charset extended keys for a blank line: 'gap' (default) one more "
                        "word gap, 'bt' the prosign <BT> (-...-); every line end and tab keys "
-                       "a word gap"))
+                       "a word gap; e.g. --paragraph bt"))
         ->check(CLI::IsMember({"gap", "bt"}))
         ->group(kGroup);
     command
@@ -74,28 +74,30 @@ void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
         ->group(kGroup);
     command
         .add_option("--word-space", options.word_space,
-                    Tr("N more units of silence in every word gap (0 to 50, default 0)"))
+                    Tr("N more units of silence in every word gap (0 to 50, default 0); e.g. "
+                       "--word-space 4 --spacing standard leaves 11 units between words"))
         ->type_name("N")
         ->check(CLI::Range(0, 50))
         ->group(kGroup);
     command
         .add_option("--lead-in", options.lead_in_ms,
                     Tr("MS milliseconds of silence before the first tone (0 to 60000, "
-                       "default 0)"))
+                       "default 0); e.g. --lead-in 1000"))
         ->type_name("MS")
         ->check(CLI::Range(0, 60'000))
         ->group(kGroup);
     command
         .add_option("--lead-out", options.lead_out_ms,
                     Tr("MS milliseconds of silence after the last tone's gap (0 to 60000, "
-                       "default 0)"))
+                       "default 0); e.g. --lead-out 2000"))
         ->type_name("MS")
         ->check(CLI::Range(0, 60'000))
         ->group(kGroup);
     command
         .add_option("--qrq", options.qrq_minutes,
                     Tr("rising speed: 1 word per minute faster after every MINUTES minutes of "
-                       "sound (1 to 600), each rise at the next character"))
+                       "sound (1 to 600), each rise at the next character; e.g. --qrq 5 --wpm 15 "
+                       "keys 21 words per minute after half an hour"))
         ->type_name("MINUTES")
         ->check(CLI::Range(1, 600))
         ->group(kGroup);

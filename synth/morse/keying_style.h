@@ -46,8 +46,8 @@ struct KeyingStyle {
     // sound, each rise at the next character.
     std::int32_t qrq_minutes = 0;
     // The tone instead of the settings' Pitch and Amplitude, as in-text commands set them.
-    std::optional<std::int32_t> pitch;
-    std::optional<std::int32_t> amplitude;
+    std::optional<std::int32_t> pitch = std::nullopt;
+    std::optional<std::int32_t> amplitude = std::nullopt;
     // Whether the extended charset reads "|" commands in the text (TextCommand).
     bool commands = false;
     // Whether the extended charset keys a blank line as <BT> instead of one more word gap.

@@ -52,7 +52,8 @@ public:
     // letter gap; nothing when no pattern has an element.
     void KeyPatterns(std::span<const std::uint8_t> patterns);
 
-    // samples of silence, leaving the gap that comes next as it would be without it.
+    // Writes samples of silence (a lead-in, a pause in the text), leaving the gap that comes
+    // next as it would be without it.
     void EmitPause(std::int64_t samples);
 
     // The style keyed from the next element on, as in-text commands change it.
