@@ -1,8 +1,9 @@
 // Arbitrary bytes through the extended charset's decoder and the styled keyer. The first
-// byte chooses the timing (words per minute, spacing, Farnsworth, ramp), the rest is the
-// text. Read as Latin-1 the bytes must key exactly what their UTF-8 form keys, and their
-// ASCII part without the signs and line ends the extended charset adds must key as in the
-// window's table. Read with commands, the check before a job refuses what the keying refuses.
+// byte chooses the timing (words per minute, spacing, Farnsworth, ramp, paragraphs, word
+// space, rising speed), the rest is the text. Read as Latin-1 the bytes must key exactly
+// what their UTF-8 form keys, and their ASCII part without the signs and line ends the
+// extended charset adds must key as in the window's table. Read with commands, the check
+// before a job refuses what the keying refuses.
 
 #include <cstddef>
 #include <cstdint>
@@ -75,6 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     style.charset = tolvek::Charset::kExtended;
     style.encoding = tolvek::TextEncoding::kUtf8;
+    // The practice timing shares the byte: paragraphs, word space and a speed that rises
+    // within the run (a minute is 24000 samples at this rate).
+    style.paragraph_bt = (data[0] & 0x10) != 0;
+    style.extra_word_units = (data[0] & 0x20) != 0 ? 3 : 0;
+    style.qrq_minutes = (data[0] & 0x40) != 0 ? 1 : 0;
     Keyed(text, style);
 
     tolvek::KeyingStyle latin1 = style;
