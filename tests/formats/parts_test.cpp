@@ -120,8 +120,8 @@ TEST_F(PartsTest, WithTheExtendedCharsetASplitComesAtALineEnd) {
     ASSERT_NE(minute % word_samples, 0U) << "the minute should fall inside a line";
 
     ASSERT_EQ(Cli({"text", "--charset", "extended", text_path_}).exit_code, 0);
-    const test::ProcessResult result = Cli({"text", "--charset", "extended", "--split-minutes",
-                                            "1", "-o", dir_.File("buch.wav"), text_path_});
+    const test::ProcessResult result = Cli({"text", "--charset", "extended", "--split-minutes", "1",
+                                            "-o", dir_.File("buch.wav"), text_path_});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const auto [joined, parts] = Joined("buch", "wav");
     EXPECT_EQ(parts, static_cast<int>((50 + words_per_part - 1) / words_per_part));

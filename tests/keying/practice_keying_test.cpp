@@ -141,8 +141,8 @@ TEST(PracticeKeyingTest, QrqRisesOneWordPerMinuteFromTheFirstCharacterOfEachPeri
     EXPECT_EQ(ReadLetters(ReadMorse(runs, unit21)).substr(0, 8), "E E E E ");
 
     // A speed set in the text holds until the next period has passed, and rises from there.
-    const std::vector<test::Run> set = ToneRuns(KeyedSamples(
-        text + "|w20 E E", kSettings, Extended({.qrq_minutes = 1, .commands = true})));
+    const std::vector<test::Run> set = ToneRuns(
+        KeyedSamples(text + "|w20 E E", kSettings, Extended({.qrq_minutes = 1, .commands = true})));
     EXPECT_EQ(set[set.size() - 4].length, kUnit);
     EXPECT_EQ(set[set.size() - 2].length, kUnit);
 }
