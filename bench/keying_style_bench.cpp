@@ -27,7 +27,7 @@ void KeyText(benchmark::State& state, const KeyingStyle& style) {
         WaveWriter writer;
         writer.CreateOutput(bench::kNullDevice);
         MorseKeyer keyer(writer, settings, style);
-        TextDecoder decoder(style);
+        TextDecoder decoder(style, settings.SampleRate);
         for (const char c : text) {
             decoder.Feed(static_cast<std::uint8_t>(c), keyer);
         }

@@ -82,7 +82,8 @@ void KeyText(const std::string& text_path, const std::string& output_path,
         return RecordedFile(path, choice, record);
     });
     const std::int64_t minute = kSecondsPerMinute * settings.SampleRate;
-    PartBreaks breaks(events, output, parts.chapter_mark, parts.split_minutes * minute, minute);
+    PartBreaks breaks(events, output, parts.chapter_mark, parts.split_minutes * minute, minute,
+                      style.charset == Charset::kExtended);
     // The band comes before the cut, so that the parts stay a seamless cut of one noisy whole.
     BandOutput banded(output, choice.band, settings);
     RenderTextFile(settings, text_path, banded, breaks, style);

@@ -1,6 +1,12 @@
 #include "cli/failure_text.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "cli/i18n.h"
+#include "synth/text/text_command.h"
 
 #include "synth/settings/errors.h"
 #include "wave/io_error.h"
@@ -9,7 +15,39 @@ namespace tolvek::cli {
 
 namespace {
 
+// A printf-style format from the catalog, filled in.
+template <typename... Args>
+std::string Formatted(const char* format, Args... args) {
+    const int length = std::snprintf(nullptr, 0, format, args...);
+    std::vector<char> text(static_cast<std::size_t>(std::max(length, 0)) + 1);
+    std::snprintf(text.data(), text.size(), format, args...);
+    return text.data();
+}
+
+std::string ProblemText(const TextCommandError& error) {
+    switch (error.problem()) {
+        case TextCommandProblem::kUnknownLetter:
+            return Tr("there is no such command; the commands are |w, |e, |f, |v and |S");
+        case TextCommandProblem::kUnsupported:
+            return Tr("tolvek-cli keys no other waveform (|T) and adds no noise (|N)");
+        case TextCommandProblem::kNoNumber:
+            return Tr("a number must follow the command's letter");
+        case TextCommandProblem::kNotEnded:
+            return Tr("a space, a tab or a line end must follow the number");
+        case TextCommandProblem::kOutOfRange:
+            return Formatted(Tr("the number must lie from %d to %d"), error.lowest(),
+                             error.highest());
+    }
+    return {};
+}
+
 std::string ConditionText(const std::exception& failure) {
+    if (const auto* command = dynamic_cast<const TextCommandError*>(&failure)) {
+        return Formatted(Tr("Line %lld, column %lld: the text command \"%s\" is malformed: %s."),
+                         static_cast<long long>(command->line()),
+                         static_cast<long long>(command->column()), command->command().c_str(),
+                         ProblemText(*command).c_str());
+    }
     const auto* io_error = dynamic_cast<const IoError*>(&failure);
     if (io_error != nullptr && io_error->is_other_system_error()) {
         switch (io_error->code()) {

@@ -1,5 +1,7 @@
 #include "cli/keying_options.h"
 
+#include "cli/i18n.h"
+
 namespace tolvek::cli {
 
 namespace {
@@ -17,10 +19,10 @@ std::string WordsPerMinuteText(std::int32_t tempo) {
 void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
     command
         .add_option("--wpm", options.words_per_minute,
-                    "speed in words per minute (2 to 60) by the PARIS standard, instead of "
+                    "speed in words per minute (2 to 100) by the PARIS standard, instead of "
                     "--tempo: the dit lasts 1.2 / N seconds, so --wpm 20 is --tempo 100")
         ->type_name("N")
-        ->check(CLI::Range(2, 60))
+        ->check(CLI::Range(2, 100))
         ->excludes(command.get_option("--tempo"))
         ->group(kGroup);
     command
@@ -36,7 +38,7 @@ void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
                     "the gaps between letters and words stretched so that the text comes at "
                     "S words per minute (below the letter speed)")
         ->type_name("S")
-        ->check(CLI::Range(2, 60))
+        ->check(CLI::Range(2, 100))
         ->group(kGroup);
     command
         .add_option("--ramp", options.ramp_ms,
@@ -57,6 +59,48 @@ void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
                     "how --charset extended reads the text: 'utf-8' (default) or 'latin-1'")
         ->check(CLI::IsMember({"utf-8", "latin-1"}))
         ->group(kGroup);
+    command
+        .add_option("--paragraph", options.paragraph,
+                    Tr("what --charset extended keys for a blank line: 'gap' (default) one more "
+                       "word gap, 'bt' the prosign <BT> (-...-); every line end and tab keys "
+                       "a word gap; e.g. --paragraph bt"))
+        ->check(CLI::IsMember({"gap", "bt"}))
+        ->group(kGroup);
+    command
+        .add_flag("--commands", options.commands,
+                  Tr("read ebook2cw's commands in the text: |wN speed, |eN Farnsworth speed "
+                     "(0 for none), |fN pitch in Hz, |vN volume in percent, |SN silence in "
+                     "milliseconds, e.g. \"|w25 |f600 CQ\""))
+        ->group(kGroup);
+    command
+        .add_option("--word-space", options.word_space,
+                    Tr("N more units of silence in every word gap (0 to 50, default 0); e.g. "
+                       "--word-space 4 --spacing standard leaves 11 units between words"))
+        ->type_name("N")
+        ->check(CLI::Range(0, 50))
+        ->group(kGroup);
+    command
+        .add_option("--lead-in", options.lead_in_ms,
+                    Tr("MS milliseconds of silence before the first tone (0 to 60000, "
+                       "default 0); e.g. --lead-in 1000"))
+        ->type_name("MS")
+        ->check(CLI::Range(0, 60'000))
+        ->group(kGroup);
+    command
+        .add_option("--lead-out", options.lead_out_ms,
+                    Tr("MS milliseconds of silence after the last tone's gap (0 to 60000, "
+                       "default 0); e.g. --lead-out 2000"))
+        ->type_name("MS")
+        ->check(CLI::Range(0, 60'000))
+        ->group(kGroup);
+    command
+        .add_option("--qrq", options.qrq_minutes,
+                    Tr("rising speed: 1 word per minute faster after every MINUTES minutes of "
+                       "sound (1 to 600), each rise at the next character; e.g. --qrq 5 --wpm 15 "
+                       "keys 21 words per minute after half an hour"))
+        ->type_name("MINUTES")
+        ->check(CLI::Range(1, 600))
+        ->group(kGroup);
 }
 
 KeyingStyle KeyingStyleFrom(const KeyingOptions& options, std::int32_t tempo) {
@@ -66,6 +110,16 @@ KeyingStyle KeyingStyleFrom(const KeyingOptions& options, std::int32_t tempo) {
     style.spacing = options.spacing == "standard" ? Spacing::kStandard : Spacing::kWindow;
     style.charset = options.charset == "extended" ? Charset::kExtended : Charset::kWindow;
     style.encoding = options.encoding == "latin-1" ? TextEncoding::kLatin1 : TextEncoding::kUtf8;
+    style.paragraph_bt = options.paragraph == "bt";
+    style.commands = options.commands;
+    style.extra_word_units = options.word_space;
+    style.lead_in_ms = options.lead_in_ms;
+    style.lead_out_ms = options.lead_out_ms;
+    style.qrq_minutes = options.qrq_minutes;
+    if (!options.paragraph.empty() && style.charset != Charset::kExtended) {
+        throw CLI::ValidationError("--paragraph",
+                                   Tr("only --charset extended keys line ends and paragraphs"));
+    }
     if (!options.encoding.empty() && style.charset != Charset::kExtended) {
         throw CLI::ValidationError("--encoding", "only --charset extended reads an encoding");
     }

@@ -16,10 +16,17 @@ struct KeyingOptions {
     std::int32_t ramp_ms = 0;
     std::string charset;
     std::string encoding;
+    std::string paragraph;
+    bool commands = false;
+    std::int32_t word_space = 0;
+    std::int32_t lead_in_ms = 0;
+    std::int32_t lead_out_ms = 0;
+    std::int32_t qrq_minutes = 0;
 };
 
-// Adds --wpm, --spacing, --farnsworth, --ramp, --charset and --encoding to a command that
-// already has --tempo; --wpm and --tempo exclude each other.
+// Adds --wpm, --spacing, --farnsworth, --ramp, --charset, --encoding, --paragraph,
+// --commands, --word-space, --lead-in, --lead-out and --qrq to a command that already has
+// --tempo; --wpm and --tempo exclude each other.
 void AddKeyingOptions(CLI::App& command, KeyingOptions& options);
 
 // The style the parsed options ask for, given the --tempo of the command. Raises

@@ -43,17 +43,20 @@ struct Options {
     std::string rate = std::to_string(kDefaults.SampleRate);
     std::int32_t seconds = kDefaults.SineSeconds;
     std::string output;
-    std::string text;
+    std::vector<std::string> words;
     std::vector<std::string> inputs;
     std::optional<bool> progress;
 };
 
 void AddSettingOptions(CLI::App& command, Options& options) {
     command.add_option("--tempo", options.tempo, "letters per minute")
-        ->check(CLI::Range(10, 300))
+        ->check(CLI::Range(10, 500))
         ->capture_default_str();
-    command.add_option("--pitch", options.pitch, "tone frequency in Hz")
-        ->check(CLI::Range(500, 2500))
+    command
+        .add_option("--pitch", options.pitch,
+                    tolvek::cli::Tr("tone frequency in Hz, from 100 to below half the sample "
+                                    "rate"))
+        ->check(CLI::Range(100, 1'000'000))
         ->capture_default_str();
     command.add_option("--volume", options.volume, "volume in percent")
         ->check(CLI::Range(0, 100))
@@ -72,8 +75,20 @@ void RefuseAsUsage(const char* option, Check check) {
     }
 }
 
+// The words of the string command keyed as one text, joined by single spaces.
+std::string JoinedWords(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        if (&word != &words.front()) {
+            text += ' ';
+        }
+        text += word;
+    }
+    return text;
+}
+
 // Settings for a job, or a usage error for a rate that no job can take.
-GeneratorSettings SettingsFrom(const Options& options, bool sine) {
+GeneratorSettings SettingsFrom(const Options& options, bool sine, bool pitch_given) {
     GeneratorSettings settings;
     settings.Tempo = options.tempo;
     settings.Pitch = options.pitch;
@@ -86,6 +101,16 @@ GeneratorSettings SettingsFrom(const Options& options, bool sine) {
     }
     if (settings.SampleRate <= 0) {
         throw CLI::ValidationError("--rate", "the sample rate must be greater than 0");
+    }
+    // A pitch at half the rate or above cannot be sampled; the default is left as the window
+    // keys it at any rate.
+    if (pitch_given && std::int64_t{2} * settings.Pitch >= settings.SampleRate) {
+        char message[160];
+        std::snprintf(message, sizeof message,
+                      tolvek::cli::Tr("the pitch of %d Hz must be below half the sample rate "
+                                      "of %d Hz"),
+                      settings.Pitch, settings.SampleRate);
+        throw CLI::ValidationError("--pitch", message);
     }
     if (!sine) {
         RefuseAsUsage("--rate", [&] { tolvek::CheckMorseSettings(settings); });
@@ -119,7 +144,11 @@ int main(int argc, char** argv) {
     string_command->add_option("-o,--output", options.output, "the file to write")
         ->required()
         ->check(cli::NonEmptyName());
-    string_command->add_option("TEXT", options.text, "the text to key")->required();
+    string_command
+        ->add_option("TEXT", options.words,
+                     tolvek::cli::Tr("the text to key; several words are joined by single "
+                                     "spaces"))
+        ->required();
     cli::AddKeyingOptions(*string_command, keying);
     cli::AddBandOptions(*string_command, band);
 
@@ -170,7 +199,8 @@ int main(int argc, char** argv) {
     std::string key_path;
     try {
         app.parse(argc, argv);
-        settings = SettingsFrom(options, sine_command->parsed());
+        CLI::App* command = app.get_subcommands().front();
+        settings = SettingsFrom(options, sine_command->parsed(), command->count("--pitch") > 0);
         style = cli::KeyingStyleFrom(keying, settings.Tempo);
         output_options.band = cli::BandConditionsFrom(band, settings);
         if (practice_command->parsed()) {
@@ -197,7 +227,8 @@ int main(int argc, char** argv) {
     cli::WrittenFile record;
     try {
         if (string_command->parsed()) {
-            cli::KeyString(options.output, options.text, settings, style, choice, record);
+            cli::KeyString(options.output, JoinedWords(options.words), settings, style, choice,
+                           record);
         } else if (practice_command->parsed()) {
             std::string lesson;
             try {

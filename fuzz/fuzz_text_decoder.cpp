@@ -1,7 +1,9 @@
 // Arbitrary bytes through the extended charset's decoder and the styled keyer. The first
-// byte chooses the timing (words per minute, spacing, Farnsworth, ramp), the rest is the
-// text. Read as Latin-1 the bytes must key exactly what their UTF-8 form keys, and their
-// ASCII part without the signs the extended charset adds must key as in the window's table.
+// byte chooses the timing (words per minute, spacing, Farnsworth, ramp, paragraphs, word
+// space, rising speed), the rest is the text. Read as Latin-1 the bytes must key exactly
+// what their UTF-8 form keys, and their ASCII part without the signs and line ends the
+// extended charset adds must key as in the window's table. Read with commands, the check
+// before a job refuses what the keying refuses.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,8 @@
 #include "synth/morse/keying_style.h"
 #include "synth/morse/morse_keyer.h"
 #include "synth/settings/generator_settings.h"
+#include "synth/text/command_check.h"
+#include "synth/text/text_command.h"
 #include "synth/text/text_decoder.h"
 
 namespace {
@@ -29,7 +33,7 @@ std::vector<std::int16_t> Keyed(std::string_view text, const tolvek::KeyingStyle
     std::vector<std::int16_t> samples;
     tolvek::fuzz::SampleRecorder recorder(samples);
     tolvek::MorseKeyer keyer(recorder, settings, style);
-    tolvek::TextDecoder decoder(style);
+    tolvek::TextDecoder decoder(style, settings.SampleRate);
     for (const char c : text) {
         decoder.Feed(static_cast<std::uint8_t>(c), keyer);
     }
@@ -72,6 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     style.charset = tolvek::Charset::kExtended;
     style.encoding = tolvek::TextEncoding::kUtf8;
+    // The practice timing shares the byte: paragraphs, word space and a speed that rises
+    // within the run (a minute is 24000 samples at this rate).
+    style.paragraph_bt = (data[0] & 0x10) != 0;
+    style.extra_word_units = (data[0] & 0x20) != 0 ? 3 : 0;
+    style.qrq_minutes = (data[0] & 0x40) != 0 ? 1 : 0;
     Keyed(text, style);
 
     tolvek::KeyingStyle latin1 = style;
@@ -81,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string window_part;
     for (const char c : text) {
         if (static_cast<std::uint8_t>(c) < 0x80 &&
-            std::string_view("!&_$<>").find(c) == std::string_view::npos) {
+            std::string_view("!&_$<>\t\r\n").find(c) == std::string_view::npos) {
             window_part += c;
         }
     }
@@ -89,5 +98,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     window.charset = tolvek::Charset::kWindow;
     Check(Keyed(window_part, style) == Keyed(window_part, window),
           "the extended charset keys the window's characters otherwise");
+
+    // The check before a job and the keying itself find the same malformed commands.
+    tolvek::KeyingStyle commands = style;
+    commands.commands = true;
+    bool check_refused = false;
+    bool keying_refused = false;
+    try {
+        tolvek::CheckTextCommands({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                                  commands, 400);
+    } catch (const tolvek::TextCommandError&) {
+        check_refused = true;
+    }
+    try {
+        Keyed(text, commands);
+    } catch (const tolvek::TextCommandError&) {
+        keying_refused = true;
+    }
+    Check(check_refused == keying_refused, "the command check and the keying disagree");
     return 0;
 }

@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         starts.push_back(watch.character);
         return std::make_unique<MemoryOutput>(parts.back());
     });
-    tolvek::cli::PartBreaks breaks(watch, parted, mark, part_length, grace);
+    const bool line_ends_are_gaps = style.charset == tolvek::Charset::kExtended;
+    tolvek::cli::PartBreaks breaks(watch, parted, mark, part_length, grace, line_ends_are_gaps);
     tolvek::RenderString(settings, text, parted, breaks, style);
 
     Samples joined;
@@ -137,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             broken = broken ||
                      (!mark.empty() && before == '\n' && text.substr(at).starts_with(mark)) ||
                      (part_length > 0 && before_samples >= part_length &&
-                      (before == ' ' || before == '\r'));
+                      (before == ' ' || before == '\r' ||
+                       (line_ends_are_gaps && (before == '\n' || before == '\t'))));
         }
         Check(broken, "a part begins neither at a chapter mark nor after a word gap");
     }

@@ -5,12 +5,13 @@
 namespace tolvek::cli {
 
 PartBreaks::PartBreaks(JobEvents& events, PartedOutput& output, std::string chapter_mark,
-                       std::int64_t part_length, std::int64_t grace)
+                       std::int64_t part_length, std::int64_t grace, bool line_ends_are_gaps)
     : events_(events),
       output_(output),
       mark_(std::move(chapter_mark)),
       part_length_(part_length),
-      grace_(grace) {}
+      grace_(grace),
+      line_ends_are_gaps_(line_ends_are_gaps) {}
 
 std::size_t PartBreaks::LookAhead() const {
     return std::max(mark_.size(), events_.LookAhead());
@@ -24,7 +25,9 @@ bool PartBreaks::AtChapterMark(std::span<const std::uint8_t> text) const {
 
 void PartBreaks::BeforeCharacter(std::span<const std::uint8_t> text) {
     const std::int64_t samples_in_part = output_.PartSamples();
-    const bool after_word_gap = !first_ && (previous_ == ' ' || previous_ == '\r');
+    const bool after_line_end = line_ends_are_gaps_ && (previous_ == '\n' || previous_ == '\t');
+    const bool after_word_gap =
+        !first_ && (previous_ == ' ' || previous_ == '\r' || after_line_end);
     const bool long_enough = part_length_ > 0 && samples_in_part >= part_length_;
     const bool overdue = part_length_ > 0 && samples_in_part >= part_length_ + grace_;
     if (samples_in_part > 0 &&

@@ -9,6 +9,7 @@
 #include "synth/jobs/output_path.h"
 #include "synth/morse/morse_keyer.h"
 #include "synth/settings/errors.h"
+#include "synth/text/command_check.h"
 #include "synth/text/text_decoder.h"
 #include "synth/text/text_reader.h"
 
@@ -18,7 +19,8 @@ namespace {
 
 // A Morse file: begun (a WAV file with its provisional header), keyed, and finished for
 // what it holds. After a FileFinishingError (such as the size limit) the file is finished
-// too before the error goes on, so that it stays valid.
+// too before the error goes on, so that it stays valid. The style's lead-in and lead-out
+// silences stand before and after the keying.
 template <typename KeyAll>
 void RenderMorseFile(JobOutput& output, JobEvents& events, const GeneratorSettings& settings,
                      const KeyingStyle& style, KeyAll key_all) {
@@ -33,7 +35,13 @@ void RenderMorseFile(JobOutput& output, JobEvents& events, const GeneratorSettin
                       settings.SampleRate >= 0 ? settings.SampleRate : keyer.KeyedSampleRate());
     };
     try {
+        if (style.lead_in_ms > 0) {
+            keyer.EmitPause(MillisecondsToSamples(settings.SampleRate, style.lead_in_ms));
+        }
         key_all(keyer);
+        if (style.lead_out_ms > 0) {
+            keyer.EmitPause(MillisecondsToSamples(settings.SampleRate, style.lead_out_ms));
+        }
         if (settings.SampleRate < 0) {
             throw NegativeRateError(settings.SampleRate);
         }
@@ -52,8 +60,9 @@ std::span<const std::uint8_t> BytesOf(std::string_view text) {
 
 void RenderString(const GeneratorSettings& settings, std::string_view text, JobOutput& output,
                   JobEvents& events, const KeyingStyle& style) {
+    CheckTextCommands(BytesOf(text), style, settings.SampleRate);
     RenderMorseFile(output, events, settings, style, [&](MorseKeyer& keyer) {
-        TextDecoder decoder(style);
+        TextDecoder decoder(style, settings.SampleRate);
         const std::span<const std::uint8_t> bytes = BytesOf(text);
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             events.Pump();
@@ -66,6 +75,7 @@ void RenderString(const GeneratorSettings& settings, std::string_view text, JobO
 
 void RenderTextFile(const GeneratorSettings& settings, const std::string& text_path,
                     JobOutput& output, JobEvents& events, const KeyingStyle& style) {
+    CheckTextFileCommands(text_path, style, settings.SampleRate);
     RenderMorseFile(output, events, settings, style, [&](MorseKeyer& keyer) {
         TextReader text;
         text.Open(text_path);
@@ -76,7 +86,7 @@ void RenderTextFile(const GeneratorSettings& settings, const std::string& text_p
             ++total;
         }
         text.Open(text_path);
-        TextDecoder decoder(style);
+        TextDecoder decoder(style, settings.SampleRate);
         const std::size_t look_ahead = events.LookAhead();
         for (std::int64_t i = 1; !text.AtEnd(); ++i) {
             events.Pump();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace tolvek {
 
@@ -36,6 +37,21 @@ struct KeyingStyle {
     std::int32_t ramp_ms = 0;
     Charset charset = Charset::kWindow;
     TextEncoding encoding = TextEncoding::kUtf8;
+    // Units of silence added to every word gap, beyond the spacing's own.
+    std::int32_t extra_word_units = 0;
+    // Silence before the first element and after the last one, in milliseconds.
+    std::int32_t lead_in_ms = 0;
+    std::int32_t lead_out_ms = 0;
+    // 0: a steady speed; otherwise 1 word per minute faster after every so many minutes of
+    // sound, each rise at the next character.
+    std::int32_t qrq_minutes = 0;
+    // The tone instead of the settings' Pitch and Amplitude, as in-text commands set them.
+    std::optional<std::int32_t> pitch = std::nullopt;
+    std::optional<std::int32_t> amplitude = std::nullopt;
+    // Whether the extended charset reads "|" commands in the text (TextCommand).
+    bool commands = false;
+    // Whether the extended charset keys a blank line as <BT> instead of one more word gap.
+    bool paragraph_bt = false;
 
     friend bool operator==(const KeyingStyle&, const KeyingStyle&) = default;
 };

@@ -31,7 +31,21 @@ std::int64_t FarnsworthGapSamples(std::int32_t sample_rate, std::int32_t tempo,
     return static_cast<std::int64_t>(std::nearbyintl(quotient));
 }
 
+std::int64_t MillisecondsToSamples(std::int32_t sample_rate, std::int32_t milliseconds) {
+    const long double exact =
+        static_cast<long double>(std::int64_t{sample_rate} * milliseconds) / 1000.0L;
+    return std::max<std::int64_t>(static_cast<std::int64_t>(std::nearbyintl(exact)), 0);
+}
+
 KeyingGaps GapsOf(const GeneratorSettings& settings, const KeyingStyle& style) {
+    KeyingGaps gaps = SpacingGapsOf(settings, style);
+    const std::int64_t extra = std::int64_t{style.extra_word_units} * gaps.unit;
+    gaps.word_after_letter += extra;
+    gaps.word_alone += extra;
+    return gaps;
+}
+
+KeyingGaps SpacingGapsOf(const GeneratorSettings& settings, const KeyingStyle& style) {
     const std::int32_t tempo = KeyingTempo(settings, style);
     // A negative unit (only a negative rate gives one) writes nothing.
     const std::int64_t n = std::max(UnitLengthAt(settings.SampleRate, tempo), 0);

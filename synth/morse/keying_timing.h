@@ -13,7 +13,8 @@ std::int32_t KeyingTempo(const GeneratorSettings& settings, const KeyingStyle& s
 
 // The silences of a style in samples, from the settings of this moment. Every element's tone
 // is followed by one unit; the letter gap adds letter_rest to it. A word gap adds
-// word_after_letter after a letter gap, word_alone at the text's start or after a word gap.
+// word_after_letter after a letter gap, word_alone at the text's start or after a word gap;
+// both with the style's extra word units.
 struct KeyingGaps {
     std::int64_t unit = 0;
     std::int64_t letter_rest = 0;
@@ -22,6 +23,12 @@ struct KeyingGaps {
 };
 
 KeyingGaps GapsOf(const GeneratorSettings& settings, const KeyingStyle& style);
+
+// The gaps of the style's spacing alone, before its extra word units.
+KeyingGaps SpacingGapsOf(const GeneratorSettings& settings, const KeyingStyle& style);
+
+// Milliseconds of silence in samples at a rate, rounded half to even; never below 0.
+std::int64_t MillisecondsToSamples(std::int32_t sample_rate, std::int32_t milliseconds);
 
 // The whole Farnsworth gap between characters (3 parts) or words (7 parts) in samples: the
 // ARRL delay t = (60 c - 37.2 s) / (s c) seconds per PARIS word, for character speed

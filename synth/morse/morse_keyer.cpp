@@ -31,6 +31,48 @@ void MorseKeyer::EmitWordGap() {
     after_letter_ = false;
 }
 
+void MorseKeyer::EmitPause(std::int64_t samples) {
+    TakeSampleRate();
+    EmitSilence(samples);
+}
+
+void MorseKeyer::Restyle(const KeyingStyle& style) {
+    style_ = style;
+    gaps_.reset();
+}
+
+void MorseKeyer::SetSpeed(std::int32_t words_per_minute) {
+    style_.words_per_minute = words_per_minute;
+    tempo_rise_ = 0;
+    gaps_.reset();
+}
+
+std::int32_t MorseKeyer::Tempo() const {
+    return KeyingTempo(settings_, style_) + tempo_rise_;
+}
+
+std::int64_t MorseKeyer::RisePeriod(const GeneratorSettings& settings, const KeyingStyle& style) {
+    constexpr std::int64_t kSecondsPerMinute = 60;
+    return std::max<std::int64_t>(
+        std::int64_t{style.qrq_minutes} * kSecondsPerMinute * settings.SampleRate, 0);
+}
+
+void MorseKeyer::BeginCharacter() {
+    // One word per minute is 5 letters per minute.
+    while (rise_period_ > 0 && sample_count_ >= next_rise_) {
+        tempo_rise_ += 5;
+        next_rise_ += rise_period_;
+        gaps_.reset();
+    }
+}
+
+GeneratorSettings MorseKeyer::Sounding() const {
+    GeneratorSettings sounding = settings_;
+    sounding.Pitch = style_.pitch.value_or(settings_.Pitch);
+    sounding.Amplitude = style_.amplitude.value_or(settings_.Amplitude);
+    return sounding;
+}
+
 void MorseKeyer::KeyElements(std::uint8_t p) {
     do {
         if ((p & 0x80) != 0) {
@@ -45,6 +87,7 @@ void MorseKeyer::KeyElements(std::uint8_t p) {
 void MorseKeyer::KeyCharacter(std::uint8_t c) {
     const std::uint8_t p = MorsePattern(c);
     if (p != 0) {
+        BeginCharacter();
         KeyElements(p);
         EmitLetterGap();
     } else if (c == 0x20 || c == 0x0D) {
@@ -56,6 +99,9 @@ void MorseKeyer::KeyPatterns(std::span<const std::uint8_t> patterns) {
     bool keyed = false;
     for (const std::uint8_t p : patterns) {
         if (p != 0) {
+            if (!keyed) {
+                BeginCharacter();
+            }
             KeyElements(p);
             keyed = true;
         }
@@ -67,7 +113,15 @@ void MorseKeyer::KeyPatterns(std::span<const std::uint8_t> patterns) {
 
 const KeyingGaps& MorseKeyer::Gaps() {
     if (!gaps_ || settings_.SampleRate != gaps_rate_ || settings_.Tempo != gaps_tempo_) {
-        gaps_ = GapsOf(settings_, style_);
+        if (tempo_rise_ == 0) {
+            gaps_ = GapsOf(settings_, style_);
+        } else {
+            GeneratorSettings risen = settings_;
+            risen.Tempo = Tempo();
+            KeyingStyle at_tempo = style_;
+            at_tempo.words_per_minute = 0;
+            gaps_ = GapsOf(risen, at_tempo);
+        }
         gaps_rate_ = settings_.SampleRate;
         gaps_tempo_ = settings_.Tempo;
     }
@@ -82,12 +136,13 @@ void MorseKeyer::TakeSampleRate() {
 }
 
 void MorseKeyer::WriteBurst(std::int32_t m) {
+    const GeneratorSettings sounding = Sounding();
     const BurstKey key{.length = m,
-                       .pitch = settings_.Pitch,
-                       .sample_rate = settings_.SampleRate,
-                       .amplitude = settings_.Amplitude,
-                       .ramp = RampSamples(settings_, style_, m)};
-    bursts_.Write(key, sink_, [&](SampleSink& out) { MakeToneBurst(settings_, style_, m, out); });
+                       .pitch = sounding.Pitch,
+                       .sample_rate = sounding.SampleRate,
+                       .amplitude = sounding.Amplitude,
+                       .ramp = RampSamples(sounding, style_, m)};
+    bursts_.Write(key, sink_, [&](SampleSink& out) { MakeToneBurst(sounding, style_, m, out); });
 }
 
 void MorseKeyer::CheckRoomFor(std::int64_t samples) const {

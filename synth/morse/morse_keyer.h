@@ -35,6 +35,8 @@ public:
           settings_(settings),
           style_(style),
           sample_limit_(sample_limit),
+          rise_period_(RisePeriod(settings, style)),
+          next_rise_(rise_period_),
           keyed_sample_rate_(settings.SampleRate) {}
 
     void EmitDit();
@@ -49,6 +51,19 @@ public:
     // The elements of the patterns run together as one character (a prosign), then the
     // letter gap; nothing when no pattern has an element.
     void KeyPatterns(std::span<const std::uint8_t> patterns);
+
+    // Writes samples of silence (a lead-in, a pause in the text), leaving the gap that comes
+    // next as it would be without it.
+    void EmitPause(std::int64_t samples);
+
+    // The style keyed from the next element on, as in-text commands change it.
+    const KeyingStyle& Style() const noexcept { return style_; }
+    void Restyle(const KeyingStyle& style);
+    // A new speed from the next element on; the rises of the style's QRQ go on from it.
+    void SetSpeed(std::int32_t words_per_minute);
+
+    // The letters per minute keyed now: the style's, with the QRQ rises so far.
+    std::int32_t Tempo() const;
 
     // Samples written since the keyer was made, the header not counted.
     std::int64_t SampleCount() const noexcept { return sample_count_; }
@@ -68,6 +83,12 @@ public:
     void KeepBurstsUpTo(std::size_t bytes) { bursts_ = BurstCache(bytes); }
 
 private:
+    // The samples of sound between two QRQ rises; 0 for none.
+    static std::int64_t RisePeriod(const GeneratorSettings& settings, const KeyingStyle& style);
+    // At a character's start: the rises of QRQ that the sound so far has earned.
+    void BeginCharacter();
+    // The settings that sound now: the style's pitch and amplitude instead of the settings'.
+    GeneratorSettings Sounding() const;
     void KeyElements(std::uint8_t p);
     // Raises NegativeRateError for a negative rate; otherwise notes the rate as keyed.
     void TakeSampleRate();
@@ -83,8 +104,11 @@ private:
 
     SampleSink& sink_;
     const GeneratorSettings& settings_;
-    const KeyingStyle style_;
+    KeyingStyle style_;
     std::int64_t sample_limit_;
+    std::int64_t rise_period_;
+    std::int64_t next_rise_;
+    std::int32_t tempo_rise_ = 0;
     std::int64_t sample_count_ = 0;
     BurstCache bursts_;
     std::function<void(std::int64_t)> before_write_;

@@ -6,6 +6,7 @@
 
 #include "synth/morse/keying_style.h"
 #include "synth/morse/morse_keyer.h"
+#include "synth/text/text_command.h"
 #include "synth/text/utf8_decoder.h"
 
 namespace tolvek {
@@ -20,35 +21,63 @@ namespace tolvek {
 // "<", a byte not valid in the encoding), at the text's end (Finish) or after
 // kLongestProsign letters. "<" and ">" themselves are silent. Bytes not valid in the
 // encoding and characters without a pattern are silent.
+//
+// The extended charset keys a line end (LF, CR or CR LF) and a tab as a word gap, unless a
+// word gap was the last thing keyed; a row of blank lines after some text is a paragraph:
+// one more word gap, or <BT> and a word gap with the style's paragraph_bt.
+//
+// With the style's commands, "|" commands (TextCommandReader) change the keyer's style or
+// key a silence at the character where they stand; a malformed one raises TextCommandError.
 class TextDecoder {
 public:
     static constexpr std::size_t kLongestProsign = 16;
 
-    explicit TextDecoder(const KeyingStyle& style)
-        : charset_(style.charset), encoding_(style.encoding) {}
+    TextDecoder(const KeyingStyle& style, std::int32_t sample_rate)
+        : charset_(style.charset),
+          encoding_(style.encoding),
+          commands_(style.commands),
+          paragraph_bt_(style.paragraph_bt),
+          reader_(sample_rate) {}
 
     void Feed(std::uint8_t byte, MorseKeyer& keyer) {
-        if (charset_ == Charset::kWindow) {
+        if (charset_ == Charset::kWindow && !commands_) {
             keyer.KeyCharacter(byte);
+        } else if (charset_ == Charset::kWindow) {
+            Take(byte, keyer);
         } else {
             FeedExtended(byte, keyer);
         }
     }
 
-    // Keys what the end of the text completes: the letters of an unclosed prosign.
+    // Keys what the end of the text completes: the letters of an unclosed prosign, and a
+    // command that ends the text.
     void Finish(MorseKeyer& keyer);
 
 private:
     void FeedExtended(std::uint8_t byte, MorseKeyer& keyer);
+    // A character of the text, through the command reader when commands are read.
+    void Take(char32_t c, MorseKeyer& keyer);
+    void KeyCharacter(char32_t c, MorseKeyer& keyer);
     void KeyCodePoint(char32_t c, MorseKeyer& keyer);
+    void KeyLineEnd(MorseKeyer& keyer);
     void KeyProsignLettersPlain(MorseKeyer& keyer);
+    void Apply(const TextCommand& command, MorseKeyer& keyer);
 
     Charset charset_;
     TextEncoding encoding_;
+    bool commands_;
+    bool paragraph_bt_;
+    TextCommandReader reader_;
     Utf8Decoder utf8_;
     bool in_prosign_ = false;
     std::array<std::uint8_t, kLongestProsign> prosign_{};
     std::size_t prosign_length_ = 0;
+    // The line ends and blank lines of the extended charset.
+    bool after_cr_ = false;
+    bool after_gap_ = true;
+    bool line_has_text_ = false;
+    bool text_seen_ = false;
+    bool paragraph_keyed_ = false;
 };
 
 }  // namespace tolvek

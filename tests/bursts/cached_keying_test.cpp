@@ -64,7 +64,7 @@ std::vector<std::int16_t> Keyed(const KeyingCase& c, std::size_t capacity) {
     test::MemorySink sink;
     MorseKeyer keyer(sink, settings, c.style);
     keyer.KeepBurstsUpTo(capacity);
-    TextDecoder decoder(c.style);
+    TextDecoder decoder(c.style, settings.SampleRate);
     const std::string text = c.text;
     for (std::size_t i = 0; i < text.size(); ++i) {
         c.change(settings, static_cast<std::int64_t>(i));

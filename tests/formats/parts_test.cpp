@@ -105,6 +105,31 @@ TEST_F(PartsTest, ASplitComesAtTheFirstWordGapAfterTheMinutesAndTheGapEndsTheOld
                 Keyed(text.substr(0, words_per_part * word.size())));
 }
 
+TEST_F(PartsTest, WithTheExtendedCharsetASplitComesAtALineEnd) {
+    const std::string word = "PARIS\n";
+    std::string text;
+    for (int k = 0; k < 50; ++k) {
+        text += word;
+    }
+    test::WriteFileBytes(text_path_, text);
+    const KeyingStyle extended{.charset = Charset::kExtended};
+    RenderString(dir_.File("keyed.wav"), word, GeneratorSettings{}, extended);
+    const std::size_t word_samples = ReadSoundFile(dir_.File("keyed.wav")).samples.size();
+    const std::size_t minute = 60 * 8000;
+    const std::size_t words_per_part = (minute + word_samples - 1) / word_samples;
+    ASSERT_NE(minute % word_samples, 0U) << "the minute should fall inside a line";
+
+    ASSERT_EQ(Cli({"text", "--charset", "extended", text_path_}).exit_code, 0);
+    const test::ProcessResult result = Cli({"text", "--charset", "extended", "--split-minutes", "1",
+                                            "-o", dir_.File("buch.wav"), text_path_});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto [joined, parts] = Joined("buch", "wav");
+    EXPECT_EQ(parts, static_cast<int>((50 + words_per_part - 1) / words_per_part));
+    EXPECT_TRUE(joined == ReadSoundFile(dir_.File("buch.wav")).samples);
+    EXPECT_EQ(ReadSoundFile(dir_.File("buch-01.wav")).samples.size(),
+              words_per_part * word_samples);
+}
+
 TEST_F(PartsTest, AHundredFilesOrMoreGetWiderNumbers) {
     std::string text;
     for (int k = 0; k < 101; ++k) {

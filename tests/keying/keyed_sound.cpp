@@ -1,5 +1,7 @@
 #include "keyed_sound.h"
 
+#include <map>
+
 #include "sound_file.h"
 #include "synth/jobs/jobs.h"
 #include "temp_dir.h"
@@ -62,6 +64,41 @@ std::string ReadMorse(const std::vector<Run>& runs, std::int64_t n) {
         }
     }
     return heard;
+}
+
+std::string ReadLetters(const std::string& heard) {
+    static const std::map<std::string, std::string> kLetters = {
+        {".-", "A"},    {"-...", "B"},     {"-.-.", "C"},  {"-..", "D"},   {".", "E"},
+        {"..-.", "F"},  {"--.", "G"},      {"....", "H"},  {"..", "I"},    {".---", "J"},
+        {"-.-", "K"},   {".-..", "L"},     {"--", "M"},    {"-.", "N"},    {"---", "O"},
+        {".--.", "P"},  {"--.-", "Q"},     {".-.", "R"},   {"...", "S"},   {"-", "T"},
+        {"..-", "U"},   {"...-", "V"},     {".--", "W"},   {"-..-", "X"},  {"-.--", "Y"},
+        {"--..", "Z"},  {"-----", "0"},    {".----", "1"}, {"..---", "2"}, {"...--", "3"},
+        {"....-", "4"}, {".....", "5"},    {"-....", "6"}, {"--...", "7"}, {"---..", "8"},
+        {"----.", "9"}, {"-...-", "<BT>"},
+    };
+    std::string letters;
+    std::string pattern;
+    const auto take = [&] {
+        if (!pattern.empty()) {
+            const auto found = kLetters.find(pattern);
+            letters += found == kLetters.end() ? "#" : found->second;
+            pattern.clear();
+        }
+    };
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        if (heard.compare(i, 3, " / ") == 0) {
+            take();
+            letters += ' ';
+            i += 2;
+        } else if (heard[i] == ' ') {
+            take();
+        } else {
+            pattern += heard[i];
+        }
+    }
+    take();
+    return letters;
 }
 
 std::uint64_t Fingerprint(std::string_view bytes) {

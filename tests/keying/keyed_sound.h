@@ -33,6 +33,10 @@ std::vector<std::int64_t> SilenceLengths(const std::vector<Run>& runs);
 // one " / ". The silence at the end is not read.
 std::string ReadMorse(const std::vector<Run>& runs, std::int64_t n);
 
+// The letters of what ReadMorse heard, by the international table as an operator knows it:
+// A to Z, 0 to 9 and <BT>; a word gap reads " ", a pattern not in the table "#".
+std::string ReadLetters(const std::string& heard);
+
 // FNV-1a, 64 bits: a short name for a file's bytes.
 std::uint64_t Fingerprint(std::string_view bytes);
 

@@ -99,9 +99,19 @@ TEST_F(KeyingCliTest, ContradictoryOrOutOfRangeOptionsAreUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"--tempo", "100", "--wpm", "20"},
         {"--wpm", "1"},
-        {"--wpm", "61"},
+        {"--wpm", "101"},
         {"--tempo", "9"},
-        {"--tempo", "301"},
+        {"--tempo", "501"},
+        {"--pitch", "99"},
+        {"--pitch", "4000"},
+        {"--pitch", "5000", "--rate", "10000"},
+        {"--word-space", "51"},
+        {"--word-space", "-1"},
+        {"--lead-in", "60001"},
+        {"--lead-out", "-5"},
+        {"--qrq", "0"},
+        {"--paragraph", "bt"},
+        {"--paragraph", "line", "--charset", "extended"},
         {"--farnsworth", "20", "--wpm", "20"},
         {"--farnsworth", "21", "--tempo", "103"},
         {"--farnsworth", "25"},
@@ -127,15 +137,83 @@ TEST_F(KeyingCliTest, ContradictoryOrOutOfRangeOptionsAreUsageErrors) {
     EXPECT_EQ(Cli({"sine", "--wpm", "20", "-o", out_}).exit_code, 2);
 }
 
+TEST_F(KeyingCliTest, StringKeysItsWordsJoinedBySingleSpaces) {
+    EXPECT_EQ(Written({"string", "-o", out_, "CQ", "CQ", "DE", "TOLVEK"}),
+              Written({"string", "-o", out_, "CQ CQ DE TOLVEK"}));
+    EXPECT_EQ(Written({"string", "CQ", "DE", "-o", out_, "TOLVEK"}),
+              Written({"string", "-o", out_, "CQ DE TOLVEK"}));
+}
+
+// The practice options and the wider ranges reach the core's style and settings.
+TEST_F(KeyingCliTest, PracticeOptionsKeyTheCoresStyle) {
+    struct Case {
+        std::vector<std::string> options;
+        GeneratorSettings settings;
+        KeyingStyle style;
+    };
+    const std::string text = "CQ |w30 CQ\n\nDE\tTOLVEK |f600 |S250 K";
+    const Case cases[] = {
+        {{"--pitch", "450"}, {.Pitch = 450}, {}},
+        {{"--pitch", "100", "--rate", "44100"}, {.Pitch = 100, .SampleRate = 44100}, {}},
+        {{"--pitch", "3999"}, {.Pitch = 3999}, {}},
+        {{"--wpm", "100"}, {}, {.words_per_minute = 100}},
+        {{"--tempo", "500"}, {.Tempo = 500}, {}},
+        {{"--word-space", "4", "--lead-in", "300", "--lead-out", "1200"},
+         {},
+         {.extra_word_units = 4, .lead_in_ms = 300, .lead_out_ms = 1200}},
+        {{"--qrq", "2", "--wpm", "15"}, {}, {.words_per_minute = 15, .qrq_minutes = 2}},
+        {{"--charset", "extended", "--commands", "--paragraph", "bt"},
+         {},
+         {.charset = Charset::kExtended, .commands = true, .paragraph_bt = true}},
+        {{"--commands"}, {}, {.commands = true}},
+    };
+    const std::string expected = dir_.File("expected.wav");
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"text", "-o", out_, text_path_};
+        args.insert(args.begin() + 1, c.options.begin(), c.options.end());
+        test::WriteFileBytes(text_path_, text);
+        RenderTextFile(text_path_, expected, c.settings, {}, {}, c.style);
+        EXPECT_EQ(Written(args), ReadFileBytes(expected)) << args[1] << ' ' << args[2];
+    }
+}
+
+TEST_F(KeyingCliTest, AMalformedCommandIsNamedByLineAndColumnAndMakesNoFile) {
+    const std::string other = dir_.File("other.txt");
+    const std::string other_out = dir_.File("other.wav");
+    test::WriteFileBytes(text_path_, "CQ CQ\nDE |w20x K\n");
+    test::WriteFileBytes(other, "CQ |w25 DE");
+    const test::ProcessResult one = Cli({"text", "--commands", "-o", out_, text_path_});
+    EXPECT_EQ(one.exit_code, 1);
+    EXPECT_EQ(one.err,
+              "Line 2, column 4: the text command \"|w20x\" is malformed: a space, a tab or a "
+              "line end must follow the number.\n");
+    EXPECT_FALSE(std::filesystem::exists(out_));
+    // Among several texts the malformed one is named, and the others are keyed.
+    const test::ProcessResult several = Cli({"text", "--commands", text_path_, other});
+    EXPECT_EQ(several.exit_code, 1);
+    EXPECT_EQ(several.err.rfind(text_path_ + ": Line 2, column 4: ", 0), 0U) << several.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("text.wav")));
+    EXPECT_TRUE(std::filesystem::exists(other_out));
+    // The string command refuses it alike, before any file.
+    const test::ProcessResult string =
+        Cli({"string", "--commands", "-o", out_, "CQ", "|v101", "K"});
+    EXPECT_EQ(string.exit_code, 1);
+    EXPECT_EQ(string.err,
+              "Line 1, column 4: the text command \"|v101\" is malformed: the number must lie "
+              "from 0 to 100.\n");
+    EXPECT_FALSE(std::filesystem::exists(out_));
+}
+
 TEST_F(KeyingCliTest, HelpExplainsEveryOption) {
     for (const std::string command : {"string", "text"}) {
         const test::ProcessResult result = Cli({command, "--help"});
         EXPECT_EQ(result.exit_code, 0);
         for (const std::string option :
-             {"--wpm", "--spacing", "--farnsworth", "--ramp", "--charset", "--encoding"}) {
+             {"--wpm", "--spacing", "--farnsworth", "--ramp", "--charset", "--encoding",
+              "--paragraph", "--commands", "--word-space", "--lead-in", "--lead-out", "--qrq"}) {
             EXPECT_NE(result.out.find(option + " "), std::string::npos) << command << option;
         }
-        EXPECT_NE(result.out.find("--tempo INT:INT in [10 - 300]"), std::string::npos);
+        EXPECT_NE(result.out.find("--tempo INT:INT in [10 - 500]"), std::string::npos);
     }
 }
 
