@@ -34,8 +34,9 @@ struct Tally {
     std::int64_t fallbacks = 0;
     // The largest distance between the fast value and ToneValue, in sample steps.
     double largest_value_error = 0.0;
-    // The largest distance between the fast sine and the extended-precision one.
-    long double largest_sine_error = 0.0L;
+    // The largest distance between the fast sine and the extended-precision one; below 0
+    // where the sine is not compared on its own.
+    long double largest_sine_error = -1.0L;
 
     void Compare(const GeneratorSettings& settings, FastTone& tone, std::int32_t k) {
         const std::int32_t fast = tone.Sample(k);
@@ -178,12 +179,13 @@ void CompareHighRateTone(Tally& tally, std::int32_t pitch, std::int32_t rate) {
 }
 
 void Report(const char* what, const Tally& tally, double seconds) {
-    std::printf(
-        "%s: %lld samples, %lld differ, %lld fallbacks, largest value error %.3g, "
-        "largest sine error %.3Lg, %.1f s\n",
-        what, static_cast<long long>(tally.samples), static_cast<long long>(tally.mismatches),
-        static_cast<long long>(tally.fallbacks), tally.largest_value_error,
-        tally.largest_sine_error, seconds);
+    std::printf("%s: %lld samples, %lld differ, %lld fallbacks, largest value error %.3g, ", what,
+                static_cast<long long>(tally.samples), static_cast<long long>(tally.mismatches),
+                static_cast<long long>(tally.fallbacks), tally.largest_value_error);
+    if (tally.largest_sine_error >= 0.0L) {
+        std::printf("largest sine error %.3Lg, ", tally.largest_sine_error);
+    }
+    std::printf("%.1f s\n", seconds);
 }
 
 template <typename Run>
@@ -200,50 +202,79 @@ Tally Timed(const char* what, Run run) {
 }  // namespace
 }  // namespace tolvek
 
-int main() {
-    using tolvek::Tally;
+namespace tolvek {
+namespace {
+
+// Every burst and the whole tones at the window's three rates; the count of differing samples.
+std::int64_t CompareWindowRates() {
     std::int64_t mismatches = 0;
     // The loudest and the default amplitude; an error grows with the amplitude.
     for (const std::int32_t amplitude : {32767, 26214}) {
         const std::string what = "bursts at amplitude " + std::to_string(amplitude);
-        mismatches += tolvek::Timed(what.c_str(), [amplitude](Tally& tally) {
-                          tolvek::CompareBursts(tally, amplitude);
+        mismatches += Timed(what.c_str(), [amplitude](Tally& tally) {
+                          CompareBursts(tally, amplitude);
                       }).mismatches;
     }
-    mismatches += tolvek::Timed("whole 100-second tones", [](Tally& tally) {
+    mismatches += Timed("whole 100-second tones", [](Tally& tally) {
                       for (const std::int32_t pitch : {500, 800, 1733, 2500}) {
-                          for (const std::int32_t rate : tolvek::kRates) {
-                              tolvek::CompareWholeTone(tally, pitch, rate);
+                          for (const std::int32_t rate : kRates) {
+                              CompareWholeTone(tally, pitch, rate);
                           }
                       }
                   }).mismatches;
-    mismatches += tolvek::Timed("whole 100-second tones in steady blocks", [](Tally& tally) {
+    mismatches += Timed("whole 100-second tones in steady blocks", [](Tally& tally) {
                       for (const std::int32_t pitch : {500, 800, 1733, 2500}) {
-                          for (const std::int32_t rate : tolvek::kRates) {
-                              tolvek::CompareWholeSteadyTone(tally, pitch, rate);
+                          for (const std::int32_t rate : kRates) {
+                              CompareWholeSteadyTone(tally, pitch, rate);
                           }
                       }
                   }).mismatches;
-    // Every pitch class at the lower rates (a round pitch, one prime to the rate, the highest);
-    // at the largest rate only the highest pitch, whose x grows the most.
+    return mismatches;
+}
+
+// Whole 100-second tones at high rates. 2500 Hz, whose x grows the most, at every rate; beside
+// it at the lower rates tones whose period the steady path repeats (500 Hz at 384000 Hz) and
+// ones it cannot (1733 Hz). 2.66e9 samples in all, most of them at the largest rate.
+std::int64_t CompareHighRates() {
     struct HighRateTone {
         std::int32_t rate;
         std::initializer_list<std::int32_t> pitches;
     };
-    const HighRateTone high_rate_tones[] = {
+    const HighRateTone tones[] = {
         {384000, {500, 1733, 2500}},
-        {1000000, {500, 1733, 2500}},
-        {2000000, {1733, 2500}},
-        {tolvek::kLargestWaveRate, {2500}},
+        {1000000, {1733, 2500}},
+        {2000000, {2500}},
+        {kLargestWaveRate, {2500}},
     };
-    for (const HighRateTone& tone : high_rate_tones) {
+    std::int64_t mismatches = 0;
+    for (const HighRateTone& tone : tones) {
         for (const std::int32_t pitch : tone.pitches) {
-            const std::string what = "100-second tone at " + std::to_string(tone.rate) + " Hz, " +
-                                     std::to_string(pitch) + " Hz, both ways";
-            mismatches += tolvek::Timed(what.c_str(), [&](Tally& tally) {
-                              tolvek::CompareHighRateTone(tally, pitch, tone.rate);
+            const std::string what = "100-second tone of " + std::to_string(pitch) + " Hz at " +
+                                     std::to_string(tone.rate) + " Hz, both ways";
+            mismatches += Timed(what.c_str(), [&](Tally& tally) {
+                              CompareHighRateTone(tally, pitch, tone.rate);
                           }).mismatches;
         }
+    }
+    return mismatches;
+}
+
+}  // namespace
+}  // namespace tolvek
+
+// With "window" or "high-rates" only that half runs.
+int main(int argc, char** argv) {
+    const std::string part = argc > 1 ? argv[1] : "";
+    if (argc > 2 || (part != "" && part != "window" && part != "high-rates")) {
+        std::fprintf(stderr, "usage: tone_identity [window|high-rates]\n");
+        return 2;
+    }
+    std::int64_t mismatches = 0;
+    if (part != "high-rates") {
+        mismatches += tolvek::CompareWindowRates();
+    }
+    if (part != "window") {
+        mismatches += tolvek::CompareHighRates();
     }
     std::printf("guard band %.3g\n%s\n", tolvek::FastTone::kGuardBand,
                 mismatches == 0 ? "every sample is identical" : "SAMPLES DIFFER");

@@ -153,7 +153,7 @@ inline double SinOfPhase(const double* sines, std::uint64_t phase) {
 // - the fast phase against b * k / 2pi, the one term that grows with k: the step's error times
 //   k, |k| * (2|b| + 1) * 2^-128 turns, is below 2^-96 turns as |k| < 2^31 and |b * k| <= 2^21,
 //   and the phase is rounded down to 2^-64 turns: below 4e-19 rad, 1.2e-14 (a step of 64 bits
-//   alone would give up to |k| * 2^-65 turns, 2.4e-5 at k = 2^31);
+//   alone would give up to |k| * 2^-65 turns, 1.2e-5 at k = 2^31);
 // - the fast sine against the true one, kSineError with room (it is within 3e-15): 3.3e-10;
 // - ToneValue's sin against the true one, below 1e-13 at these arguments: 3.3e-9;
 // - the roundings of the products and of the conversion to a double, 2^-39 each: 4e-12.
