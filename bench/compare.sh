@@ -3,7 +3,8 @@
 # the window's sine-tone command against tolvek-cli, in one run, each pair side by side;
 # prints the ratios of the medians and the peak memory.
 # Usage: bench/compare.sh   (BUILD=folder selects the build, RUNS=n the runs per short job,
-# BOOK_RUNS=n the interleaved runs of the book and of dd)
+# BOOK_RUNS=n the interleaved runs of the book and of dd, SINE_ONLY=1 stops after the sine
+# tones)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,17 +58,19 @@ make_book() {
     function emit(text) { print text; size += length(text) + 1 }'
 }
 
-# Runs a command once; sets took_us (wall-clock microseconds) and kib (its peak memory).
+# Runs a command once; sets took_us (wall-clock microseconds), cpu_us (its user and system
+# time) and kib (its peak memory).
 run_once() {
     local start end
     start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>"$work/stderr" || {
+    /usr/bin/time -f '%M %U %S' -o "$work/peak" "$@" >/dev/null 2>"$work/stderr" || {
         cat "$work/stderr" >&2
         return 1
     }
     end=$(date +%s%N)
     took_us=$(((end - start) / 1000))
-    kib=$(tail -n 1 "$work/peak")
+    read -r kib user_seconds system_seconds < <(tail -n 1 "$work/peak")
+    cpu_us=$(awk -v u="$user_seconds" -v s="$system_seconds" 'BEGIN { printf "%d", (u + s) * 1e6 }')
 }
 
 # The median of microsecond counts, in seconds.
@@ -76,18 +79,21 @@ median_seconds() {
         END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.3f", m / 1e6 }'
 }
 
-# Runs a command count times; sets seconds (the median run) and peak_kib (the largest).
+# Runs a command count times; sets seconds and cpu_seconds (the medians) and peak_kib (the
+# largest).
 measure() {
     local count=$1
     shift
-    local times=()
+    local times=() cpu_times=()
     peak_kib=0
     for ((run = 0; run < count; run++)); do
         run_once "$@" || return 1
         times+=("$took_us")
+        cpu_times+=("$cpu_us")
         if [ "$kib" -gt "$peak_kib" ]; then peak_kib=$kib; fi
     done
     seconds=$(median_seconds "${times[@]}")
+    cpu_seconds=$(median_seconds "${cpu_times[@]}")
 }
 
 row() { printf '%-34s %10s s %10s MiB\n' "$1" "$2" "$(awk -v k="$3" 'BEGIN { printf "%.1f", k / 1024 }')"; }
@@ -97,13 +103,24 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 echo "load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 printf '%-34s %12s %14s\n' "job" "time" "peak memory"
 
-measure "$runs" "$cli" sine --seconds 100 --rate 22050 --pitch 2500 -o "$work/sine.wav"
-cli_sine=$seconds
-row "tolvek-cli sine 100 s 22050 Hz" "$seconds" "$peak_kib"
-measure "$runs" sox -n -r 22050 -b 16 -c 1 "$work/sox.wav" synth 100 sine 2500
-sox_sine=$seconds
-row "sox synth 100 s 22050 Hz" "$seconds" "$peak_kib"
-echo "  ratio tolvek-cli / sox: $(ratio "$cli_sine" "$sox_sine") (goal: at most 0.10)"
+# The longest tone at three rates: its cost per sample must not grow with the rate.
+for rate in 22050 192000 1000000; do
+    measure "$runs" "$cli" sine --seconds 100 --rate "$rate" --pitch 2500 -o "$work/sine.wav"
+    cli_seconds=$seconds cli_cpu=$cpu_seconds
+    [ "$rate" = 22050 ] && cli_sine=$seconds
+    row "tolvek-cli sine 100 s $rate Hz" "$seconds" "$peak_kib"
+    measure "$runs" sox -n -r "$rate" -b 16 -c 1 "$work/sox.wav" synth 100 sine 2500
+    row "sox synth 100 s $rate Hz" "$seconds" "$peak_kib"
+    echo "  ratio tolvek-cli / sox: $(ratio "$cli_seconds" "$seconds") (goal: at most 0.10);" \
+        "by CPU time $(ratio "$cli_cpu" "$cpu_seconds") ($cli_cpu s against $cpu_seconds s)"
+    echo "  tolvek-cli's time per sample: $(awk -v s="$cli_seconds" -v r="$rate" \
+        'BEGIN { printf "%.2f", s / (100 * r) * 1e9 }') ns, by CPU time $(awk -v s="$cli_cpu" \
+        -v r="$rate" 'BEGIN { printf "%.2f", s / (100 * r) * 1e9 }') ns"
+    rm -f "$work/sine.wav" "$work/sox.wav"
+done
+if [ -n "${SINE_ONLY:-}" ]; then
+    exit 0
+fi
 
 make_book >"$work/book.txt"
 book_bytes=$(wc -c <"$work/book.txt")

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 
 #include "bench/bench_files.h"
@@ -53,6 +54,25 @@ void BM_FastTone(benchmark::State& state) {
     SetTimePerSample(state, state.iterations());
 }
 BENCHMARK(BM_FastTone);
+
+// The steady path's blocks at the end of a 100-second 2500 Hz tone at the rate given, where
+// k is largest: the time per sample must not grow with the rate. At 21474836 Hz the period is
+// too long to repeat.
+void BM_SteadyToneEndAtRate(benchmark::State& state) {
+    GeneratorSettings settings = LongestTone();
+    settings.SampleRate = static_cast<std::int32_t>(state.range(0));
+    FastTone tone(settings);
+    std::array<std::int16_t, std::size_t{1} << 15> block;
+    const std::int64_t last_start = std::int64_t{100} * settings.SampleRate - std::ssize(block) + 1;
+    std::int64_t first = last_start;
+    for (auto _ : state) {
+        tone.FillSteady(block, first);
+        benchmark::DoNotOptimize(block.data());
+        first = first - std::ssize(block) < 1 ? last_start : first - std::ssize(block);
+    }
+    SetTimePerSample(state, state.iterations() * std::ssize(block));
+}
+BENCHMARK(BM_SteadyToneEndAtRate)->Arg(22050)->Arg(192000)->Arg(1000000)->Arg(21474836);
 
 // Everything included: the pump called per sample, the buffered writes, the file.
 void BM_SineJobToDisk(benchmark::State& state) {

@@ -1,7 +1,9 @@
 // Compares the fast tone path with ToneValue on every sample of every burst the window's
 // ranges give (pitches 500 to 2500 Hz at 8000, 11025 and 22050 Hz, k up to 3 units at
-// tempo 30) and on whole 100-second tones, sample by sample and in steady blocks, and reports the
-// fallbacks and the largest error. Exits with status 1 when any sample differs.
+// tempo 30), on whole 100-second tones, sample by sample and in steady blocks, and on whole
+// 100-second tones at high rates up to the largest a WAV file holds, whose 2^31 samples are
+// spread over the machine's cores; reports the fallbacks and the largest error. Exits with
+// status 1 when any sample differs.
 
 #include <algorithm>
 #include <array>
@@ -12,11 +14,14 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "synth/settings/generator_settings.h"
 #include "synth/tone/extended_precision.h"
 #include "synth/tone/fast_tone.h"
 #include "synth/tone/tone.h"
+#include "wave/wave_writer.h"
 
 namespace tolvek {
 namespace {
@@ -29,8 +34,9 @@ struct Tally {
     std::int64_t fallbacks = 0;
     // The largest distance between the fast value and ToneValue, in sample steps.
     double largest_value_error = 0.0;
-    // The largest distance between the fast sine and the extended-precision one.
-    long double largest_sine_error = 0.0L;
+    // The largest distance between the fast sine and the extended-precision one; below 0
+    // where the sine is not compared on its own.
+    long double largest_sine_error = -1.0L;
 
     void Compare(const GeneratorSettings& settings, FastTone& tone, std::int32_t k) {
         const std::int32_t fast = tone.Sample(k);
@@ -113,13 +119,73 @@ void CompareWholeSteadyTone(Tally& tally, std::int32_t pitch, std::int32_t rate)
     tally.fallbacks += tone.fallback_count();
 }
 
+// The largest rate whose 100-second tone a WAV file holds.
+constexpr std::int32_t kLargestWaveRate = static_cast<std::int32_t>(kMaxSampleCount / 100);
+
+// Samples first to last of a tone, each made by Sample and by FillSteady in the command
+// line's blocks and compared with one ToneValue.
+void CompareToneRange(Tally& tally, const GeneratorSettings& settings, std::int32_t first,
+                      std::int32_t last) {
+    FastTone single(settings);
+    FastTone steady(settings);
+    std::vector<std::int16_t> block(std::size_t{1} << 15);
+    for (std::int32_t start = first; start <= last;
+         start += static_cast<std::int32_t>(block.size())) {
+        const auto size = static_cast<std::size_t>(
+            std::min<std::int64_t>(std::int64_t{last} - start + 1, std::ssize(block)));
+        const std::span<std::int16_t> blocks(block.data(), size);
+        steady.FillSteady(blocks, start);
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::int32_t k = start + static_cast<std::int32_t>(i);
+            const double exact_value = ToneValue(settings, k);
+            const std::int32_t exact = SampleWord(exact_value);
+            const std::int32_t fast = single.Sample(k);
+            ++tally.samples;
+            if (fast != exact || blocks[i] != static_cast<std::int16_t>(exact)) {
+                ++tally.mismatches;
+                std::printf("MISMATCH pitch %d rate %d k %d: %d, steady %d, exact %d\n",
+                            settings.Pitch, settings.SampleRate, k, fast, blocks[i], exact);
+            }
+            tally.largest_value_error =
+                std::fmax(tally.largest_value_error, std::fabs(single.FastValue(k) - exact_value));
+        }
+    }
+    tally.fallbacks += single.fallback_count() + steady.fallback_count();
+}
+
+// A whole 100-second tone, its samples cut into one run per core.
+void CompareHighRateTone(Tally& tally, std::int32_t pitch, std::int32_t rate) {
+    const GeneratorSettings settings = LoudestTone(pitch, rate);
+    const std::int32_t count = 100 * rate;
+    const std::int32_t runs =
+        std::max(1, static_cast<std::int32_t>(std::thread::hardware_concurrency()));
+    std::vector<Tally> tallies(static_cast<std::size_t>(runs));
+    std::vector<std::thread> threads;
+    for (std::int32_t run = 0; run < runs; ++run) {
+        const std::int32_t first = 1 + static_cast<std::int32_t>(std::int64_t{count} * run / runs);
+        const std::int32_t last = static_cast<std::int32_t>(std::int64_t{count} * (run + 1) / runs);
+        threads.emplace_back(CompareToneRange, std::ref(tallies[static_cast<std::size_t>(run)]),
+                             std::cref(settings), first, last);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const Tally& part : tallies) {
+        tally.samples += part.samples;
+        tally.mismatches += part.mismatches;
+        tally.fallbacks += part.fallbacks;
+        tally.largest_value_error = std::fmax(tally.largest_value_error, part.largest_value_error);
+    }
+}
+
 void Report(const char* what, const Tally& tally, double seconds) {
-    std::printf(
-        "%s: %lld samples, %lld differ, %lld fallbacks, largest value error %.3g, "
-        "largest sine error %.3Lg, %.1f s\n",
-        what, static_cast<long long>(tally.samples), static_cast<long long>(tally.mismatches),
-        static_cast<long long>(tally.fallbacks), tally.largest_value_error,
-        tally.largest_sine_error, seconds);
+    std::printf("%s: %lld samples, %lld differ, %lld fallbacks, largest value error %.3g, ", what,
+                static_cast<long long>(tally.samples), static_cast<long long>(tally.mismatches),
+                static_cast<long long>(tally.fallbacks), tally.largest_value_error);
+    if (tally.largest_sine_error >= 0.0L) {
+        std::printf("largest sine error %.3Lg, ", tally.largest_sine_error);
+    }
+    std::printf("%.1f s\n", seconds);
 }
 
 template <typename Run>
@@ -136,30 +202,80 @@ Tally Timed(const char* what, Run run) {
 }  // namespace
 }  // namespace tolvek
 
-int main() {
-    using tolvek::Tally;
+namespace tolvek {
+namespace {
+
+// Every burst and the whole tones at the window's three rates; the count of differing samples.
+std::int64_t CompareWindowRates() {
     std::int64_t mismatches = 0;
     // The loudest and the default amplitude; an error grows with the amplitude.
     for (const std::int32_t amplitude : {32767, 26214}) {
         const std::string what = "bursts at amplitude " + std::to_string(amplitude);
-        mismatches += tolvek::Timed(what.c_str(), [amplitude](Tally& tally) {
-                          tolvek::CompareBursts(tally, amplitude);
+        mismatches += Timed(what.c_str(), [amplitude](Tally& tally) {
+                          CompareBursts(tally, amplitude);
                       }).mismatches;
     }
-    mismatches += tolvek::Timed("whole 100-second tones", [](Tally& tally) {
+    mismatches += Timed("whole 100-second tones", [](Tally& tally) {
                       for (const std::int32_t pitch : {500, 800, 1733, 2500}) {
-                          for (const std::int32_t rate : tolvek::kRates) {
-                              tolvek::CompareWholeTone(tally, pitch, rate);
+                          for (const std::int32_t rate : kRates) {
+                              CompareWholeTone(tally, pitch, rate);
                           }
                       }
                   }).mismatches;
-    mismatches += tolvek::Timed("whole 100-second tones in steady blocks", [](Tally& tally) {
+    mismatches += Timed("whole 100-second tones in steady blocks", [](Tally& tally) {
                       for (const std::int32_t pitch : {500, 800, 1733, 2500}) {
-                          for (const std::int32_t rate : tolvek::kRates) {
-                              tolvek::CompareWholeSteadyTone(tally, pitch, rate);
+                          for (const std::int32_t rate : kRates) {
+                              CompareWholeSteadyTone(tally, pitch, rate);
                           }
                       }
                   }).mismatches;
+    return mismatches;
+}
+
+// Whole 100-second tones at high rates. 2500 Hz, whose x grows the most, at every rate; beside
+// it at the lower rates tones whose period the steady path repeats (500 Hz at 384000 Hz) and
+// ones it cannot (1733 Hz). 2.66e9 samples in all, most of them at the largest rate.
+std::int64_t CompareHighRates() {
+    struct HighRateTone {
+        std::int32_t rate;
+        std::initializer_list<std::int32_t> pitches;
+    };
+    const HighRateTone tones[] = {
+        {384000, {500, 1733, 2500}},
+        {1000000, {1733, 2500}},
+        {2000000, {2500}},
+        {kLargestWaveRate, {2500}},
+    };
+    std::int64_t mismatches = 0;
+    for (const HighRateTone& tone : tones) {
+        for (const std::int32_t pitch : tone.pitches) {
+            const std::string what = "100-second tone of " + std::to_string(pitch) + " Hz at " +
+                                     std::to_string(tone.rate) + " Hz, both ways";
+            mismatches += Timed(what.c_str(), [&](Tally& tally) {
+                              CompareHighRateTone(tally, pitch, tone.rate);
+                          }).mismatches;
+        }
+    }
+    return mismatches;
+}
+
+}  // namespace
+}  // namespace tolvek
+
+// With "window" or "high-rates" only that half runs.
+int main(int argc, char** argv) {
+    const std::string part = argc > 1 ? argv[1] : "";
+    if (argc > 2 || (part != "" && part != "window" && part != "high-rates")) {
+        std::fprintf(stderr, "usage: tone_identity [window|high-rates]\n");
+        return 2;
+    }
+    std::int64_t mismatches = 0;
+    if (part != "high-rates") {
+        mismatches += tolvek::CompareWindowRates();
+    }
+    if (part != "window") {
+        mismatches += tolvek::CompareHighRates();
+    }
     std::printf("guard band %.3g\n%s\n", tolvek::FastTone::kGuardBand,
                 mismatches == 0 ? "every sample is identical" : "SAMPLES DIFFER");
     return mismatches == 0 ? 0 : 1;

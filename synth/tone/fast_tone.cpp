@@ -41,12 +41,8 @@ void FastTone::TakeStep(std::int32_t pitch, std::int32_t rate, std::int32_t ampl
     }
     const long double a = static_cast<long double>(pitch) * kTwoPi;
     const long double step = a / static_cast<long double>(rate);
-    const long double turns = step * fast_tone_detail::kTurnsPerRadian;
-    const long double fraction = std::ldexp(turns - std::floor(turns), 64);
-    const long double units = std::nearbyint(fraction);
-    // A fraction that rounds up to a whole turn is no step at all.
-    turn_step_ = units >= 0x1p64L ? 0 : static_cast<std::uint64_t>(units);
-    constexpr long double kLargestK = kLargestFastK;
+    step_ = PhaseStep(step);
+    constexpr long double kLargestK = std::numeric_limits<std::int32_t>::max();
     const long double largest_k =
         step == 0.0L ? kLargestK : std::fmin(kLargestFastArgument / std::fabs(step), kLargestK);
     const bool fast_amplitude =
@@ -59,8 +55,8 @@ void FastTone::TakeStep(std::int32_t pitch, std::int32_t rate, std::int32_t ampl
         const std::int64_t whole_rate = std::abs(std::int64_t{rate});
         const std::int64_t period =
             whole_rate / std::gcd(std::abs(std::int64_t{pitch}), whole_rate);
-        const auto drift =
-            static_cast<std::int64_t>(static_cast<std::uint64_t>(period) * turn_step_);
+        // Rounded down to 2^-64 turns: the true drift lies up to one unit above.
+        const auto drift = static_cast<std::int64_t>(step_.PhaseAt(period));
         if (period <= static_cast<std::int64_t>(kLongestPeriod) &&
             std::abs(drift) < kLargestDrift) {
             period_ = static_cast<std::size_t>(period);
@@ -84,7 +80,7 @@ void FastTone::FillSteady(std::span<std::int16_t> samples, std::int64_t first_k)
     }
     // Held in registers across the loops, which call nothing on the fast path.
     const double* const sines = sines_;
-    const std::uint64_t turn_step = turn_step_;
+    const PhaseStep step = step_;
     const double scale = static_cast<double>(amplitude);
     const std::int64_t largest = largest_fast_k_;
     const auto last_k = first_k + static_cast<std::int64_t>(samples.size()) - 1;
@@ -102,8 +98,7 @@ void FastTone::FillSteady(std::span<std::int16_t> samples, std::int64_t first_k)
         if (k > largest || k < -largest) {
             sample = ExactSample(static_cast<std::int32_t>(k));
         } else {
-            const std::uint64_t phase = static_cast<std::uint64_t>(k) * turn_step;
-            const double value = fast_tone_detail::SinOfPhase(sines, phase) * scale;
+            const double value = fast_tone_detail::SinOfPhase(sines, step.PhaseAt(k)) * scale;
             const double nearest = fast_tone_detail::RoundToInteger(value);
             margin = 0.5 - std::fabs(value - nearest);
             if (margin < kGuardBand) {
@@ -118,27 +113,35 @@ void FastTone::FillSteady(std::span<std::int16_t> samples, std::int64_t first_k)
             margins[i] = margin;
         }
     }
+    if (period == 0) {
+        return;
+    }
 
-    // j periods on, the phase has moved by exactly j * period_drift_ from the first period's:
-    // a sample whose margin exceeds the guard band by what that and the two sines' errors can
-    // change its value keeps the first period's integer; the others are made as above.
-    const double drift_radians =
-        std::fabs(static_cast<double>(period_drift_)) * fast_tone_detail::kRadiansPerPhaseUnit;
-    std::size_t j = 1;
-    for (std::size_t start = period; period > 0 && start < samples.size(); start += period, ++j) {
-        const double moved =
-            std::fabs(scale) * (static_cast<double>(j) * drift_radians + 2 * kSineError);
-        const double needed = kGuardBand + moved;
-        const std::size_t end = std::min(start + period, samples.size());
-        for (std::size_t i = start; i < end; ++i) {
-            if (margins[i - start] > needed) {
-                samples[i] = samples[i - start];
-                continue;
-            }
-            const std::int64_t k = first_k + static_cast<std::int64_t>(i);
-            const std::uint64_t phase = static_cast<std::uint64_t>(k) * turn_step;
-            const double value = fast_tone_detail::SinOfPhase(sines, phase) * scale;
-            samples[i] =
+    // j periods on, the phase (rounded down to 2^-64 turns) lies within j * (|drift| + 1) + 1
+    // units of the first period's. A sample whose margin exceeds the guard band by what that
+    // and the two fast sines' errors (the products' roundings within their room) can change
+    // its value keeps the first period's integer, and ToneValue's is the same; the others are
+    // made as above. The bound is taken at the last period of the call, so that the later
+    // periods are copies with those few samples made afresh.
+    const double periods = static_cast<double>((samples.size() - 1) / period);
+    const double largest_shift = periods * (std::fabs(static_cast<double>(period_drift_)) + 1) + 1;
+    const double needed =
+        kGuardBand + std::fabs(scale) *
+                         (largest_shift * fast_tone_detail::kRadiansPerPhaseUnit + 2 * kSineError);
+    std::array<std::uint16_t, kLongestPeriod> remade;
+    std::size_t remade_count = 0;
+    for (std::size_t i = 0; i < period; ++i) {
+        if (!(margins[i] > needed)) {
+            remade[remade_count++] = static_cast<std::uint16_t>(i);
+        }
+    }
+    for (std::size_t start = period; start < samples.size(); start += period) {
+        const std::size_t length = std::min(period, samples.size() - start);
+        std::copy_n(samples.begin(), length, samples.begin() + static_cast<std::ptrdiff_t>(start));
+        for (std::size_t n = 0; n < remade_count && remade[n] < length; ++n) {
+            const std::int64_t k = first_k + static_cast<std::int64_t>(start + remade[n]);
+            const double value = fast_tone_detail::SinOfPhase(sines, step.PhaseAt(k)) * scale;
+            samples[start + remade[n]] =
                 static_cast<std::int16_t>(GuardedSample(static_cast<std::int32_t>(k), value));
         }
     }

@@ -8,29 +8,32 @@
 
 #include "synth/settings/generator_settings.h"
 #include "synth/tone/extended_precision.h"
+#include "synth/tone/phase_step.h"
 
 namespace tolvek {
 
 // The 16-bit sample that WriteSample makes of ToneValue, the same integer for every k, at
 // a fraction of the cost of the extended-precision sine.
 //
-// The phase is kept in turns as a 64-bit fraction: b / 2pi is formed once per pitch and rate
-// from ToneValue's own b (error below 2^-63 of it) and rounded to 64 bits; k times it,
-// wrapping, is the phase of sample k (error below k * 2^-65 turns). Its sine comes from a
-// table of 1024 sines and two short series in double precision, within about 3e-15. Up to
-// kLargestFastK and kLargestFastArgument the value s * Amplitude is thus within 2.5e-7 of
-// ToneValue's. Only a value within kGuardBand of a rounding boundary (n + 0.5) could round
-// to another integer than ToneValue's: such samples, and settings outside the range that
-// this bound covers, are computed by ToneValue itself.
+// The phase is kept in turns as a 128-bit fraction (PhaseStep): b / 2pi is formed once per
+// pitch and rate from ToneValue's own b, exact in integers up to 2^-128 turns, and k times
+// it, wrapping, is the phase of sample k. Its sine comes from a table of 1024 sines and two
+// short series in double precision. The value sine * Amplitude lies within kValueError of
+// ToneValue's for every k of 32 bits while |b * k| stays within kLargestFastArgument (see
+// GuardedSample for the bound). Only a value within kGuardBand of a rounding boundary
+// (n + 0.5) could round to another integer than ToneValue's: such samples, and settings
+// outside the range that the bound covers, are computed by ToneValue itself.
 class FastTone {
 public:
     // How close to a half a value may come before ToneValue decides it.
     static constexpr double kGuardBand = 1e-6;
-    // Beyond this |x| the sample is left to ToneValue (the longest tones reach 1.6e6).
+    // How far a fast value may lie from ToneValue's, with room to spare.
+    static constexpr double kValueError = 1e-8;
+    static_assert(kValueError < kGuardBand);
+    // Beyond this |x| the sample is left to ToneValue: x's own rounding in ToneValue grows
+    // with it. Every tone of the window and the command line (100 seconds of 2500 Hz at any
+    // rate) stays within 2pi * 2500 * 100 = 1.6e6.
     static constexpr long double kLargestFastArgument = 0x1p21L;
-    // Beyond this |k| the phase's rounding could reach the guard band (the longest tones
-    // reach 2.2e6).
-    static constexpr std::int32_t kLargestFastK = 1 << 25;
     // Beyond this |Amplitude| the value's own rounding error could reach the guard band.
     static constexpr std::int32_t kLargestFastAmplitude = 32768;
 
@@ -71,9 +74,9 @@ private:
     std::int32_t pitch_ = 0;
     std::int32_t rate_ = 0;
     std::int32_t amplitude_ = 0;
-    // b / 2pi modulo 1, in units of 2^-64 turns.
-    std::uint64_t turn_step_ = 0;
-    // The largest |k| within kLargestFastK whose x = b * k stays within kLargestFastArgument;
+    // b / 2pi modulo 1.
+    PhaseStep step_;
+    // The largest |k| of 32 bits whose x = b * k stays within kLargestFastArgument;
     // 0 before the first step, after a rate of 0 and for an amplitude beyond the fast range,
     // so that every sample goes to ToneValue.
     std::int32_t largest_fast_k_ = 0;
@@ -84,9 +87,6 @@ private:
 };
 
 namespace fast_tone_detail {
-
-// 1 / 2pi, the extended-precision number nearest to it.
-inline constexpr long double kTurnsPerRadian = 0.159154943091895335768883763372514362L;
 
 // 2pi / 2^64: one unit of the phase in radians.
 inline constexpr double kRadiansPerPhaseUnit = 0x1.921fb54442d18p-62;
@@ -127,8 +127,8 @@ inline double SinOfPhase(const double* sines, std::uint64_t phase) {
 
 // Inlined into the sample loops: a call per sample costs more than the sine.
 [[gnu::always_inline]] inline double FastTone::FastValue(std::int32_t k) {
-    const std::uint64_t phase = static_cast<std::uint64_t>(std::int64_t{k}) * turn_step_;
-    return fast_tone_detail::SinOfPhase(sines_, phase) * static_cast<double>(settings_.Amplitude);
+    return fast_tone_detail::SinOfPhase(sines_, step_.PhaseAt(k)) *
+           static_cast<double>(settings_.Amplitude);
 }
 
 [[gnu::always_inline]] inline std::int32_t FastTone::Sample(std::int32_t k) {
@@ -146,6 +146,19 @@ inline double SinOfPhase(const double* sines, std::uint64_t phase) {
     return GuardedSample(k, FastValue(k));
 }
 
+// Why a value more than kGuardBand from a half rounds as ToneValue's does. For |Amplitude| at
+// most 2^15, |x| at most kLargestFastArgument (2^21) and any k of 32 bits, the fast value and
+// ToneValue's differ by the sum of, in sample steps:
+// - ToneValue's x = b * k rounded to 64 bits, |x| * 2^-64 <= 2^-43 rad: 3.8e-9;
+// - the fast phase against b * k / 2pi, the one term that grows with k: the step's error times
+//   k, |k| * (2|b| + 1) * 2^-128 turns, is below 2^-96 turns as |k| < 2^31 and |b * k| <= 2^21,
+//   and the phase is rounded down to 2^-64 turns: below 4e-19 rad, 1.2e-14 (a step of 64 bits
+//   alone would give up to |k| * 2^-65 turns, 1.2e-5 at k = 2^31);
+// - the fast sine against the true one, kSineError with room (it is within 3e-15): 3.3e-10;
+// - ToneValue's sin against the true one, below 1e-13 at these arguments: 3.3e-9;
+// - the roundings of the products and of the conversion to a double, 2^-39 each: 4e-12.
+// Together below 7.5e-9, within kValueError: where the fast value lies more than kGuardBand
+// from every half, ToneValue's lies on the same side of each, in the same integer.
 [[gnu::always_inline]] inline std::int32_t FastTone::GuardedSample(std::int32_t k, double value) {
     const double nearest = fast_tone_detail::RoundToInteger(value);
     if (std::fabs(value - nearest) > 0.5 - kGuardBand) {

@@ -47,8 +47,9 @@ double ToneValue(const GeneratorSettings& settings, std::int32_t k) {
 
 namespace {
 
-// Samples are made into a block on the stack and handed to the sink a block at a time.
-constexpr std::size_t kBlockSize = 4096;
+// Samples are made into a block on the stack and handed to the sink a block at a time; a
+// steady tone's first period, made in full in every block, is a small part of one.
+constexpr std::size_t kBlockSize = std::size_t{1} << 15;
 using SampleBlock = std::array<std::int16_t, kBlockSize>;
 
 // Samples 1 to count of a tone whose settings cannot change meanwhile, a block at a time.

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "synth/jobs/job_events.h"
 #include "synth/jobs/jobs.h"
 #include "synth/text/text_reader.h"
-#include "file_bytes.h"
 #include "temp_dir.h"
 
 namespace tolvek {
@@ -63,19 +63,19 @@ TEST(JobEvents, StringJobPumpsAndShowsTheRestOfTheStringWithoutProgress) {
 TEST(JobEvents, SineJobPumpsBeforeEverySampleUnlessTheSettingsAreSteady) {
     const test::TempDir dir;
     GeneratorSettings settings;
-    settings.SampleRate = 1000;
+    settings.SampleRate = 10000;
     settings.SineSeconds = 10;
     int pumps = 0;
     CallbackEvents every_sample([&] { ++pumps; }, {}, false);
     WaveOutput pumped(dir.File("pumped.wav"));
     RenderSineTone(settings, pumped, every_sample);
-    EXPECT_EQ(pumps, 10000);
+    EXPECT_EQ(pumps, 100000);
 
     pumps = 0;
     CallbackEvents between_blocks([&] { ++pumps; }, {}, true);
     WaveOutput steady(dir.File("steady.wav"));
     RenderSineTone(settings, steady, between_blocks);
-    EXPECT_EQ(pumps, 3);  // blocks of 4096 samples
+    EXPECT_EQ(pumps, 4);  // blocks of 32768 samples
     EXPECT_EQ(test::ReadFileBytes(dir.File("pumped.wav")),
               test::ReadFileBytes(dir.File("steady.wav")));
 }

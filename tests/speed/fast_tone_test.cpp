@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "synth/settings/errors.h"
 #include "synth/settings/generator_settings.h"
 #include "synth/tone/tone.h"
+#include "wave/wave_writer.h"
 
 namespace tolvek {
 namespace {
@@ -55,6 +58,11 @@ TEST(FastToneTest, ValuesNearAHalfAreLeftToToneValue) {
         {600, 8000, 19778, 3, 19535},  // 19534.50000029063
         {541, 8000, 13926, 2, 10460},  // 10460.49999973625
         {671, 8000, 14943, 1, 7515},   // 7515.49999987130
+        // At the far ends of 100-second tones at high rates, and of a 1-second tone at the
+        // largest rate a WAV file holds.
+        {2500, 384000, 32767, 38000192, 16384},        // 16383.500000001
+        {2500, 21474836, 32767, 2140400607, 13751},    // 13751.499999898
+        {2500, 2147483629, 32767, 2140208909, -6365},  // -6364.500000078
     };
     for (const Case& c : cases) {
         GeneratorSettings settings;
@@ -65,6 +73,87 @@ TEST(FastToneTest, ValuesNearAHalfAreLeftToToneValue) {
         EXPECT_EQ(tone.Sample(c.k), c.sample) << "pitch " << c.pitch << ", k " << c.k;
         EXPECT_EQ(ExactSample(settings, c.k), c.sample);
         EXPECT_EQ(tone.fallback_count(), 1);
+    }
+}
+
+// The largest rate whose 100-second tone a WAV file holds.
+constexpr std::int32_t kLargestWaveRate = static_cast<std::int32_t>(kMaxSampleCount / 100);
+
+// Samples spread over whole long tones at high rates, and each tone's last ones, sample by
+// sample and in a steady block: the fast path takes them all but the few near a half.
+TEST(FastToneTest, SamplesAtHugeIndicesMatchToneValue) {
+    struct Case {
+        std::int32_t rate;
+        std::int32_t seconds;
+    };
+    constexpr Case kCases[] = {
+        {384000, 100},
+        {1000000, 100},
+        {2000000, 100},
+        {kLargestWaveRate, 100},
+        {static_cast<std::int32_t>(kMaxSampleCount), 1},
+    };
+    constexpr std::int32_t kSpread = 1000;
+    constexpr std::int32_t kLast = 1000;
+    for (const Case& c : kCases) {
+        for (const std::int32_t pitch : {500, 1733, 2500}) {
+            GeneratorSettings settings;
+            settings.SampleRate = c.rate;
+            settings.Pitch = pitch;
+            settings.Amplitude = 32767;
+            const std::int32_t count = c.seconds * c.rate;
+            FastTone tone(settings);
+            // Only a value within the guard band of a half goes to ToneValue.
+            std::int64_t near_a_half = 0;
+            const auto expect_exact = [&](std::int32_t k, std::int32_t sample) {
+                const double value = ToneValue(settings, k);
+                if (std::fabs(std::fabs(value - std::nearbyint(value)) - 0.5) <
+                    FastTone::kGuardBand) {
+                    ++near_a_half;
+                }
+                return sample == SampleWord(value);
+            };
+            for (std::int32_t i = 0; i < kSpread; ++i) {
+                const auto k = static_cast<std::int32_t>(1 + std::int64_t{count} * i / kSpread);
+                ASSERT_TRUE(expect_exact(k, tone.Sample(k)))
+                    << "pitch " << pitch << ", rate " << c.rate << ", k " << k;
+            }
+            std::vector<std::int16_t> block(kLast);
+            const std::int32_t first = count - kLast + 1;
+            tone.FillSteady(block, first);
+            for (std::int32_t i = 0; i < kLast; ++i) {
+                ASSERT_TRUE(expect_exact(first + i, block[static_cast<std::size_t>(i)]))
+                    << "pitch " << pitch << ", rate " << c.rate << ", k " << first + i;
+            }
+            EXPECT_EQ(tone.fallback_count(), near_a_half)
+                << "pitch " << pitch << ", rate " << c.rate;
+        }
+    }
+}
+
+// Values a phase step of 64 bits would put more than the guard band to the wrong side of a
+// half near k = 2^31, where its error reaches 1e-5: the fast path gives them itself.
+TEST(FastToneTest, FarPhasesAreExactWithoutToneValue) {
+    struct Case {
+        std::int32_t pitch;
+        std::int32_t k;
+        std::int32_t sample;
+    };
+    const Case cases[] = {
+        {1733, 2147316007, 5046},    // 5045.500003426
+        {1733, 2147392000, -20561},  // -20561.499997982
+        {997, 2147303395, -24405},   // -24404.500004057
+        {777, 2147375148, 15060},    // 15059.500003382
+    };
+    for (const Case& c : cases) {
+        GeneratorSettings settings;
+        settings.Pitch = c.pitch;
+        settings.SampleRate = kLargestWaveRate;
+        settings.Amplitude = 32767;
+        FastTone tone(settings);
+        EXPECT_EQ(tone.Sample(c.k), c.sample) << "pitch " << c.pitch << ", k " << c.k;
+        EXPECT_EQ(ExactSample(settings, c.k), c.sample);
+        EXPECT_EQ(tone.fallback_count(), 0);
     }
 }
 

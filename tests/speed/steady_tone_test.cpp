@@ -40,7 +40,10 @@ TEST(SteadyToneTest, BlocksMatchSampleBySample) {
         {800, 8000, 26214, 1},
         {2500, 22050, 32767, 2200000},           // the end of the longest tone
         {2500, 8000, 32767, 1067000},            // across the largest fast argument
-        {2500, 22050, 32767, (1 << 25) - 3000},  // across the largest fast k
+        {2500, 22050, 32767, (1 << 25) - 3000},  // across 2^25, where a 64-bit step would drift
+        {2500, 1000000, 32767, 99990000},        // the end of a 1 MHz tone, periods repeated
+        {1733, 2000000, 26214, 199990000},       // the end of a 2 MHz tone, none repeated
+        {2500, 21474836, 32767, 2147478000},     // the end of the longest tone a WAV file holds
         {589, 8000, 5420, 1},                    // a value within a millionth of a half at k = 3
         {800, 8000, 40000, 1},                   // an amplitude beyond the fast range
         {-800, -8000, -26214, 1},
