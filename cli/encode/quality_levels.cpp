@@ -1,0 +1,65 @@
+#include "cli/encode/quality_levels.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tolvek::cli {
+
+namespace {
+
+constexpr std::array<int, 14> kMpeg1Bitrates = {32,  40,  48,  56,  64,  80,  96,
+                                                112, 128, 160, 192, 224, 256, 320};
+constexpr std::array<int, 14> kMpeg2Bitrates = {8,  16, 24, 32,  40,  48,  56,
+                                                64, 80, 96, 112, 128, 144, 160};
+constexpr std::int32_t kLowestMpeg1Rate = 32000;
+
+// The lowest bit rate, as an index into the version's list, that keeps every element of a
+// keyed tone at these sample rates; each quality level above it takes the next rate.
+int LowestKeepingIndex(std::int32_t sample_rate) {
+    if (sample_rate >= kLowestMpeg1Rate) {
+        return 0;
+    }
+    return sample_rate > 12000 ? 1 : 0;
+}
+
+}  // namespace
+
+std::span<const int> Mp3Bitrates(std::int32_t sample_rate) {
+    if (sample_rate >= kLowestMpeg1Rate) {
+        return kMpeg1Bitrates;
+    }
+    return kMpeg2Bitrates;
+}
+
+std::string Mp3BitratesText(std::int32_t sample_rate) {
+    std::string text;
+    for (const int rate : Mp3Bitrates(sample_rate)) {
+        text += (text.empty() ? "" : ", ") + std::to_string(rate);
+    }
+    return text + " kbit/s";
+}
+
+int Mp3BitrateForQuality(std::int32_t sample_rate, int quality) {
+    const std::span<const int> rates = Mp3Bitrates(sample_rate);
+    const int index = std::clamp(LowestKeepingIndex(sample_rate) + quality, 0,
+                                 static_cast<int>(rates.size()) - 1);
+    return rates[static_cast<std::size_t>(index)];
+}
+
+int OpusBitrateForQuality(std::int32_t /*sample_rate*/, int quality) {
+    constexpr std::array<int, 11> kBitrates = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128};
+    return kBitrates[static_cast<std::size_t>(std::clamp(quality, 0, 10))];
+}
+
+// libsndfile spreads the level linearly over its Opus bit rates, 1 the lowest.
+double OpusLevelOfBitrate(int kbps) {
+    const int clamped = std::clamp(kbps, kLowestOpusBitrate, kHighestOpusBitrate);
+    return 1.0 - static_cast<double>(clamped - kLowestOpusBitrate) /
+                     static_cast<double>(kHighestOpusBitrate - kLowestOpusBitrate);
+}
+
+double VorbisLevelForQuality(int quality) {
+    return 1.0 - static_cast<double>(std::clamp(quality, 0, 10)) / 10.0;
+}
+
+}  // namespace tolvek::cli
