@@ -109,10 +109,14 @@ void Mp3Writer::Configure(std::int32_t sample_rate, const EncoderSettings& setti
     lame_set_in_samplerate(flags, sample_rate);
     // Never resampled: the file keeps the rate asked for, whatever the bit rate.
     lame_set_out_samplerate(flags, sample_rate);
-    lame_set_VBR(flags, vbr_off);
-    lame_set_brate(flags, settings.bitrate_kbps > 0
-                              ? settings.bitrate_kbps
-                              : Mp3BitrateForQuality(sample_rate, settings.quality));
+    const int kbps = settings.bitrate_kbps > 0
+                         ? settings.bitrate_kbps
+                         : Mp3BitrateForQuality(sample_rate, settings.quality);
+    lame_set_VBR(flags, vbr_abr);
+    lame_set_VBR_mean_bitrate_kbps(flags, kbps);
+    lame_set_VBR_min_bitrate_kbps(flags, kbps);
+    lame_set_VBR_max_bitrate_kbps(flags, kbps);
+    lame_set_VBR_hard_min(flags, 1);
     lame_set_quality(flags, kAlgorithmQuality);
     // The info header's frame is reserved at the start only where it can be filled in later.
     lame_set_bWriteVbrTag(flags, seekable_ ? 1 : 0);
@@ -203,8 +207,13 @@ void Mp3Writer::WriteSilence(std::int64_t count) {
 void Mp3Writer::WriteInfoHeader() {
     std::array<unsigned char, kInfoHeaderRoom> frame{};
     const std::size_t size = lame_get_lametag_frame(lame_.get(), frame.data(), frame.size());
-    if (size == 0 || size > frame.size()) {
-        throw EncoderError(path_, Tr("the encoder gave no info header"));
+    // LAME reserves no frame for the header where a frame is too small to hold it (8
+    // kbit/s): that file plays, with the encoder's delay, as a pipe's does.
+    if (size == 0) {
+        return;
+    }
+    if (size > frame.size()) {
+        throw EncoderError(path_, Tr("the encoder's info header is too large"));
     }
     std::size_t done = 0;
     while (done < size) {

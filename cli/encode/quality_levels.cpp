@@ -11,16 +11,10 @@ constexpr std::array<int, 14> kMpeg1Bitrates = {32,  40,  48,  56,  64,  80,  96
                                                 112, 128, 160, 192, 224, 256, 320};
 constexpr std::array<int, 14> kMpeg2Bitrates = {8,  16, 24, 32,  40,  48,  56,
                                                 64, 80, 96, 112, 128, 144, 160};
+// LAME keeps MPEG-2.5 at 64 kbit/s and below.
+constexpr std::array<int, 8> kMpeg25Bitrates = {8, 16, 24, 32, 40, 48, 56, 64};
 constexpr std::int32_t kLowestMpeg1Rate = 32000;
-
-// The lowest bit rate, as an index into the version's list, that keeps every element of a
-// keyed tone at these sample rates; each quality level above it takes the next rate.
-int LowestKeepingIndex(std::int32_t sample_rate) {
-    if (sample_rate >= kLowestMpeg1Rate) {
-        return 0;
-    }
-    return sample_rate > 12000 ? 1 : 0;
-}
+constexpr std::int32_t kLowestMpeg2Rate = 16000;
 
 }  // namespace
 
@@ -28,7 +22,10 @@ std::span<const int> Mp3Bitrates(std::int32_t sample_rate) {
     if (sample_rate >= kLowestMpeg1Rate) {
         return kMpeg1Bitrates;
     }
-    return kMpeg2Bitrates;
+    if (sample_rate >= kLowestMpeg2Rate) {
+        return kMpeg2Bitrates;
+    }
+    return kMpeg25Bitrates;
 }
 
 std::string Mp3BitratesText(std::int32_t sample_rate) {
@@ -41,8 +38,9 @@ std::string Mp3BitratesText(std::int32_t sample_rate) {
 
 int Mp3BitrateForQuality(std::int32_t sample_rate, int quality) {
     const std::span<const int> rates = Mp3Bitrates(sample_rate);
-    const int index = std::clamp(LowestKeepingIndex(sample_rate) + quality, 0,
-                                 static_cast<int>(rates.size()) - 1);
+    // Every version's lowest rate keeps the elements (the off units 26 dB or more below the
+    // tone); each level takes the next rate, MPEG-2.5 staying at its highest from level 7 on.
+    const int index = std::clamp(quality, 0, static_cast<int>(rates.size()) - 1);
     return rates[static_cast<std::size_t>(index)];
 }
 
