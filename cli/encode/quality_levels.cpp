@@ -56,8 +56,11 @@ double OpusLevelOfBitrate(int kbps) {
                      static_cast<double>(kHighestOpusBitrate - kLowestOpusBitrate);
 }
 
+// Vorbis's lowest setting (the level 1) picks another mode at some rates and gave a larger
+// file than the next (15.1 against 11.5 kbit/s at 22050 Hz): the levels stop short of it.
 double VorbisLevelForQuality(int quality) {
-    return 1.0 - static_cast<double>(std::clamp(quality, 0, 10)) / 10.0;
+    constexpr double kSmallestLevel = 0.9;
+    return kSmallestLevel * (1.0 - static_cast<double>(std::clamp(quality, 0, 10)) / 10.0);
 }
 
 }  // namespace tolvek::cli
