@@ -161,19 +161,24 @@ void AddFormatOptions(CLI::App& command, OutputOptions& options) {
         ->capture_default_str();
     command
         .add_option("--bitrate", options.encoder.bitrate_kbps,
-                    "mp3 and opus: a constant bit rate in kbit/s instead of --quality")
+                    Tr("mp3 and opus: a constant bit rate in kbit/s instead of --quality"))
         ->type_name("KBPS")
         ->check(CLI::PositiveNumber);
     FileTags& tags = options.encoder.tags;
-    const std::array<std::pair<const char*, std::string*>, 5> tag_options = {{
-        {"--title", &tags.title},
-        {"--artist", &tags.artist},
-        {"--album", &tags.album},
-        {"--comment", &tags.comment},
-        {"--year", &tags.year},
+    struct TagOption {
+        const char* name;
+        std::string* field;
+        const char* help;
+    };
+    const std::array<TagOption, 5> tag_options = {{
+        {"--title", &tags.title, Tr("the title tag (not for wav); parts add their number")},
+        {"--artist", &tags.artist, Tr("the artist tag (not for wav)")},
+        {"--album", &tags.album, Tr("the album tag (not for wav)")},
+        {"--comment", &tags.comment, Tr("the comment tag (not for wav)")},
+        {"--year", &tags.year, Tr("the year or date tag (not for wav)")},
     }};
-    for (const auto& [name, field] : tag_options) {
-        command.add_option(name, *field, "the tag of the file (not for wav)")
+    for (const TagOption& option : tag_options) {
+        command.add_option(option.name, *option.field, option.help)
             ->type_name("TEXT")
             ->check(Utf8Text());
     }

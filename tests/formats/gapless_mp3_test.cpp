@@ -62,10 +62,10 @@ TEST(GaplessMp3, Mpg123DecodesTheSampleCountOfTheWave) {
 
 TEST(GaplessMp3, EachPartDecodesToTheSamplesOfItsWavePart) {
     const test::TempDir dir;
-    test::WriteFileBytes(dir.File("b.txt"), kText);
+    test::WriteFileBytes(dir.File("b.txt"), "CQ CQ DE DL1ABC\nK PARIS 73\nK QRL? QTH\n");
     for (const char* rate : {"8000", "22050", "44100"}) {
         for (const char* extension : {"wav", "mp3"}) {
-            ASSERT_EQ(Cli({"text", "--rate", rate, "--chapter", "Q", "--format", extension,
+            ASSERT_EQ(Cli({"text", "--rate", rate, "--chapter", "K", "--format", extension,
                            dir.File("b.txt")})
                           .exit_code,
                       0);

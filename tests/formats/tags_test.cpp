@@ -97,7 +97,8 @@ TEST(Tags, PartsAreNumberedAmongAllAndTitledByTheirChapterOrTheirNumber) {
         }
     }
     // Without a title given, a split part is named by its file.
-    test::WriteFileBytes(dir.File("kurz.txt"), std::string(400, 'E') + " " + std::string(400, 'T'));
+    // 21 letters E at 10 letters a minute fill 63 seconds; the word gap after them splits.
+    test::WriteFileBytes(dir.File("kurz.txt"), std::string(21, 'E') + " T");
     ASSERT_EQ(Cli({"text", "--split-minutes", "1", "--tempo", "10", "--format", "mp3",
                    dir.File("kurz.txt")})
                   .exit_code,
@@ -145,11 +146,13 @@ TEST(Tags, TagsOnAWaveAndBitRatesAFormatCannotKeepAreUsageErrors) {
     }
 }
 
+// At 48000 Hz; libopus keeps to less than asked at the lowest sample rates.
 TEST(Tags, AnOpusBitRateIsKept) {
     const test::TempDir dir;
     for (const int kbps : {16, 64}) {
         const std::string path = dir.File("r" + std::to_string(kbps) + ".opus");
-        ASSERT_EQ(Cli({"sine", "--seconds", "20", "--bitrate", std::to_string(kbps), "-o", path})
+        ASSERT_EQ(Cli({"sine", "--rate", "48000", "--seconds", "20", "--bitrate",
+                       std::to_string(kbps), "-o", path})
                       .exit_code,
                   0);
         const double seconds = 20;
