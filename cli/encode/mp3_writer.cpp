@@ -10,7 +10,6 @@
 
 #include "cli/encode/encoder_error.h"
 #include "cli/encode/quality_levels.h"
-#include "cli/i18n.h"
 #include "synth/text/utf8_decoder.h"
 #include "wave/io_error.h"
 
@@ -37,19 +36,20 @@ constexpr char32_t kReplacement = 0xFFFD;
 // LAME's own chatter has no place on the command line's stderr.
 void Quiet(const char* /*format*/, va_list /*arguments*/) {}
 
-// The reason for a negative answer of LAME's encoding calls.
+// The reason for a negative answer of LAME's encoding calls, in English as libsndfile's own
+// reasons are: the translation lives a layer above.
 const char* LameErrorText(int code) {
     switch (code) {
         case -1:
-            return Tr("the encoder's buffer was too small");
+            return "the encoder's buffer was too small";
         case -2:
-            return Tr("the encoder ran out of memory");
+            return "the encoder ran out of memory";
         case -3:
-            return Tr("the encoder was not set up");
+            return "the encoder was not set up";
         case -4:
-            return Tr("the encoder's psychoacoustic model failed");
+            return "the encoder's psychoacoustic model failed";
         default:
-            return Tr("the encoder failed");
+            return "the encoder failed";
     }
 }
 
@@ -134,16 +134,16 @@ void Mp3Writer::Configure(std::int32_t sample_rate, const EncoderSettings& setti
         for (const auto& [id, text] : texts) {
             if (!text->empty()) {
                 Check(id3tag_set_textinfo_utf16(flags, id, Utf16Of(*text).data()),
-                      Tr("the tag was refused"));
+                      "the tag was refused");
             }
         }
         if (!settings.tags.comment.empty()) {
             Check(id3tag_set_comment_utf16(flags, "eng", Utf16Of("").data(),
                                            Utf16Of(settings.tags.comment).data()),
-                  Tr("the tag was refused"));
+                  "the tag was refused");
         }
     }
-    Check(lame_init_params(flags), Tr("the encoder refused its settings"));
+    Check(lame_init_params(flags), "the encoder refused its settings");
 }
 
 void Mp3Writer::Check(int result, const char* what) const {
@@ -159,7 +159,7 @@ void Mp3Writer::WriteTags(const FileTags& tags) {
     const std::size_t size = lame_get_id3v2_tag(lame_.get(), nullptr, 0);
     std::vector<unsigned char> tag(size);
     if (size == 0 || lame_get_id3v2_tag(lame_.get(), tag.data(), tag.size()) != size) {
-        throw EncoderError(path_, Tr("the tag was refused"));
+        throw EncoderError(path_, "the tag was refused");
     }
     WriteBytes(tag.data(), tag.size());
     first_frame_ = static_cast<std::int64_t>(size);
@@ -181,7 +181,7 @@ void Mp3Writer::WriteBytes(const unsigned char* bytes, std::size_t size) {
 
 void Mp3Writer::WriteSamples(std::span<const std::int16_t> samples) {
     if (!fd_.is_open()) {
-        throw EncoderError(path_, Tr("the file is closed"));
+        throw EncoderError(path_, "the file is closed");
     }
     while (!samples.empty()) {
         const std::size_t size = std::min(samples.size(), kLargestEncode);
@@ -213,7 +213,7 @@ void Mp3Writer::WriteInfoHeader() {
         return;
     }
     if (size > frame.size()) {
-        throw EncoderError(path_, Tr("the encoder's info header is too large"));
+        throw EncoderError(path_, "the encoder's info header is too large");
     }
     std::size_t done = 0;
     while (done < size) {
