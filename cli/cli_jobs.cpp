@@ -1,5 +1,8 @@
 #include "cli/cli_jobs.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "cli/band_output.h"
 #include "cli/encode/encoded_output.h"
 #include "cli/i18n.h"
@@ -42,13 +45,62 @@ std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputCho
     return std::make_unique<RecordedOutput>(std::move(replacing), path, record);
 }
 
+// A part's output for the counting pass: it takes every sample and writes nothing.
+class DiscardedOutput final : public JobOutput, private SampleSink {
+public:
+    SampleSink& Begin(std::int32_t /*rate*/, std::optional<std::int64_t> /*length*/) override {
+        return *this;
+    }
+    void Finish(std::int64_t /*count*/, std::int32_t /*rate*/) override {}
+    std::int64_t SampleLimit() const override { return limit_; }
+
+    explicit DiscardedOutput(std::int64_t limit) : limit_(limit) {}
+
+private:
+    void WriteSamples(std::span<const std::int16_t> /*samples*/) override {}
+    void WriteSilence(std::int64_t /*count*/) override {}
+
+    std::int64_t limit_;
+};
+
+// The numbered parts of a text: PartBreaks over a PartedOutput, each file from make.
+PartedOutput KeyParts(const std::string& text_path, const std::string& output_path,
+                      const GeneratorSettings& settings, const KeyingStyle& style,
+                      const PartChoice& parts, const BandConditions& band, JobEvents& events,
+                      OutputMaker make, bool makes_files = true) {
+    PartedOutput output(output_path, std::move(make), makes_files);
+    const std::int64_t minute = kSecondsPerMinute * settings.SampleRate;
+    PartBreaks breaks(events, output, parts.chapter_mark, parts.split_minutes * minute, minute,
+                      style.charset == Charset::kExtended);
+    // The band comes before the cut, so that the parts stay a seamless cut of one noisy whole.
+    BandOutput banded(output, band, settings);
+    RenderTextFile(settings, text_path, banded, breaks, style);
+    return output;
+}
+
+// The tags of part number of count: the title is the chapter's heading, else the title
+// given (or the file's name) with the part's number.
+FileTags PartTags(FileTags tags, const std::string& heading, const std::string& output_path,
+                  int number, int count) {
+    const std::string position = std::to_string(number) + "/" + std::to_string(count);
+    if (!heading.empty()) {
+        tags.title = heading;
+    } else {
+        const std::string name =
+            tags.title.empty() ? std::filesystem::path(output_path).stem().string() : tags.title;
+        tags.title = name + " " + position;
+    }
+    tags.track = position;
+    return tags;
+}
+
 }  // namespace
 
 std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoice& choice) {
     if (choice.format == OutputFormat::Wav) {
         return std::make_unique<WaveOutput>(path);
     }
-    return std::make_unique<EncodedOutput>(path, choice.format, choice.quality);
+    return std::make_unique<EncodedOutput>(path, choice.format, choice.encoder);
 }
 
 void KeyString(const std::string& path, const std::string& text, const GeneratorSettings& settings,
@@ -77,16 +129,36 @@ void KeyText(const std::string& text_path, const std::string& output_path,
         RenderTextFile(settings, text_path, output, events, style);
         return;
     }
-    PartedOutput output(output_path, [&](const std::string& path) {
-        CheckNotSameFile(text_path, path);
-        return RecordedFile(path, choice, record);
-    });
-    const std::int64_t minute = kSecondsPerMinute * settings.SampleRate;
-    PartBreaks breaks(events, output, parts.chapter_mark, parts.split_minutes * minute, minute,
-                      style.charset == Charset::kExtended);
-    // The band comes before the cut, so that the parts stay a seamless cut of one noisy whole.
-    BandOutput banded(output, choice.band, settings);
-    RenderTextFile(settings, text_path, banded, breaks, style);
+    if (choice.format == OutputFormat::Wav) {
+        KeyParts(text_path, output_path, settings, style, parts, choice.band, events,
+                 [&](const std::string& path) {
+                     CheckNotSameFile(text_path, path);
+                     return RecordedFile(path, choice, record);
+                 });
+        return;
+    }
+    // The counting pass keys the text without writing, so that every part knows how many
+    // there are and which heading each has before its file begins.
+    CallbackEvents silent = StopEvents();
+    const std::int64_t limit = MakeOutput(output_path, choice)->SampleLimit();
+    // The band changes no sample count, so the counting pass leaves it out.
+    const PartedOutput counted = KeyParts(
+        text_path, output_path, settings, style, parts, BandConditions{}, silent,
+        [limit](const std::string&) { return std::make_unique<DiscardedOutput>(limit); }, false);
+    const int count = counted.PartCount();
+    const std::vector<std::string> headings = counted.Headings();
+    int made = 0;
+    KeyParts(text_path, output_path, settings, style, parts, choice.band, events,
+             [&](const std::string& path) {
+                 CheckNotSameFile(text_path, path);
+                 ++made;
+                 OutputChoice tagged = choice;
+                 const std::size_t index = static_cast<std::size_t>(made - 1);
+                 tagged.encoder.tags = PartTags(
+                     choice.encoder.tags, index < headings.size() ? headings[index] : std::string(),
+                     output_path, made, std::max(count, made));
+                 return RecordedFile(path, tagged, record);
+             });
 }
 
 void KeyLesson(const std::string& lesson, const std::string& key_path,

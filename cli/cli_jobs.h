@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/encode/encoder_settings.h"
 #include "cli/encode/output_format.h"
 #include "cli/parts/written_file.h"
 #include "synth/band/band_conditions.h"
@@ -14,11 +15,11 @@
 
 namespace tolvek::cli {
 
-// What the files of a job are: their format and, for the lossy ones, the quality; and the band
-// conditions the keyed sound passes on its way to them.
+// What the files of a job are: their format and, for the encoded ones, quality, bit rate and
+// tags; and the band conditions the keyed sound passes on its way to them.
 struct OutputChoice {
     OutputFormat format = OutputFormat::Wav;
-    int quality = 0;
+    EncoderSettings encoder;
     BandConditions band;
 };
 
@@ -42,7 +43,9 @@ void KeyString(const std::string& path, const std::string& text, const Generator
 void WriteSine(const std::string& path, const GeneratorSettings& settings,
                const OutputChoice& choice, WrittenFile& record);
 
-// Keys the text at text_path into output_path, or into its numbered parts.
+// Keys the text at text_path into output_path, or into its numbered parts. Parts of an
+// encoded format are tagged with their number among all (a first, silent pass counts them)
+// and a title: the chapter's first line, else the title and the part's number.
 void KeyText(const std::string& text_path, const std::string& output_path,
              const GeneratorSettings& settings, const KeyingStyle& style,
              const OutputChoice& choice, const PartChoice& parts, const ProgressSink& progress,

@@ -1,13 +1,18 @@
 #include "cli/output_options.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
+#include <span>
 
 #include "cli/encode/output_format.h"
-#include "cli/encode/sound_file_writer.h"
+#include "cli/encode/quality_levels.h"
+#include "cli/i18n.h"
 #include "cli/parts/parted_output.h"
 #include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"
+#include "synth/text/utf8_decoder.h"
 
 namespace tolvek::cli {
 
@@ -80,6 +85,58 @@ void RefuseSharedOutputs(const std::vector<PlannedText>& texts) {
     }
 }
 
+// A message from a translated printf format and its values.
+template <typename... Values>
+std::string Formatted(const char* format, Values... values) {
+    const int size = std::snprintf(nullptr, 0, format, values...);
+    std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, values...);
+    text.resize(text.size() - 1);
+    return text;
+}
+
+// A bit rate the format's encoder can keep at the sample rate; 0 is none asked for.
+void CheckBitrate(OutputFormat format, std::int32_t sample_rate, int kbps) {
+    if (kbps == 0) {
+        return;
+    }
+    const std::string name(FormatName(format));
+    if (format == OutputFormat::Mp3) {
+        const std::span<const int> rates = Mp3Bitrates(sample_rate);
+        if (std::find(rates.begin(), rates.end(), kbps) == rates.end()) {
+            throw CLI::ValidationError(
+                "--bitrate", Formatted(Tr("mp3 at %d Hz takes only the bit rates %s"), sample_rate,
+                                       Mp3BitratesText(sample_rate).c_str()));
+        }
+    } else if (format == OutputFormat::Opus) {
+        if (kbps < kLowestOpusBitrate || kbps > kHighestOpusBitrate) {
+            throw CLI::ValidationError("--bitrate",
+                                       Formatted(Tr("opus takes bit rates from %d to %d kbit/s"),
+                                                 kLowestOpusBitrate, kHighestOpusBitrate));
+        }
+    } else {
+        throw CLI::ValidationError(
+            "--bitrate", Formatted(Tr("%s has no bit rate to set; --bitrate is for mp3 and opus"),
+                                   name.c_str()));
+    }
+}
+
+// Tags are UTF-8 in every format that holds them.
+const CLI::Validator& Utf8Text() {
+    static const CLI::Validator kUtf8(
+        [](const std::string& text) {
+            Utf8Decoder decoder;
+            for (const char byte : text) {
+                if (decoder.Feed(static_cast<std::uint8_t>(byte)).invalid) {
+                    return std::string(Tr("the text is not UTF-8"));
+                }
+            }
+            return decoder.Pending() ? std::string(Tr("the text is not UTF-8")) : std::string();
+        },
+        "", "Utf8Text");
+    return kUtf8;
+}
+
 }  // namespace
 
 const CLI::Validator& NonEmptyName() {
@@ -92,16 +149,39 @@ const CLI::Validator& NonEmptyName() {
 }
 
 void AddFormatOptions(CLI::App& command, OutputOptions& options) {
-    options.quality = kDefaultQuality;
+    options.encoder = EncoderSettings{};
     command
         .add_option("--format", options.format,
                     "the output's format, whatever its extension: " + FormatList())
         ->transform(CLI::IsMember(FormatNames(), CLI::ignore_case));
     command
-        .add_option("--quality", options.quality,
+        .add_option("--quality", options.encoder.quality,
                     "ogg, opus and mp3: 0 the smallest file, 10 the best sound")
         ->check(CLI::Range(kLowestQuality, kHighestQuality))
         ->capture_default_str();
+    command
+        .add_option("--bitrate", options.encoder.bitrate_kbps,
+                    Tr("mp3 and opus: a constant bit rate in kbit/s instead of --quality"))
+        ->type_name("KBPS")
+        ->check(CLI::PositiveNumber);
+    FileTags& tags = options.encoder.tags;
+    struct TagOption {
+        const char* name;
+        std::string* field;
+        const char* help;
+    };
+    const std::array<TagOption, 5> tag_options = {{
+        {"--title", &tags.title, Tr("the title tag (not for wav); parts add their number")},
+        {"--artist", &tags.artist, Tr("the artist tag (not for wav)")},
+        {"--album", &tags.album, Tr("the album tag (not for wav)")},
+        {"--comment", &tags.comment, Tr("the comment tag (not for wav)")},
+        {"--year", &tags.year, Tr("the year or date tag (not for wav)")},
+    }};
+    for (const TagOption& option : tag_options) {
+        command.add_option(option.name, *option.field, option.help)
+            ->type_name("TEXT")
+            ->check(Utf8Text());
+    }
 }
 
 void AddTextOutputOptions(CLI::App& command, OutputOptions& options) {
@@ -129,7 +209,13 @@ OutputChoice ChooseOutput(const std::string& path, const OutputOptions& options,
                                                  " takes only the sample rates " +
                                                  SampleRatesText(format));
     }
-    return OutputChoice{format, options.quality, options.band};
+    CheckBitrate(format, sample_rate, options.encoder.bitrate_kbps);
+    // Tags would add chunks to the WAV file, which stays the window's bytes.
+    if (format == OutputFormat::Wav && !options.encoder.tags.empty()) {
+        throw CLI::ValidationError(
+            "--title", Tr("a WAV file takes no tags; tag an mp3, ogg, opus or flac file"));
+    }
+    return OutputChoice{format, options.encoder, options.band};
 }
 
 // An input named as a numbered file of another text's output would be replaced by that part
@@ -164,7 +250,7 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
         // An output that is the text itself is refused by the job, whatever its extension.
         texts.push_back(PlannedText{
             input, path,
-            SameFile(input, path) ? OutputChoice{OutputFormat::Wav, options.quality, options.band}
+            SameFile(input, path) ? OutputChoice{OutputFormat::Wav, options.encoder, options.band}
                                   : ChooseOutput(path, options, sample_rate)});
     }
     RefuseSharedOutputs(texts);

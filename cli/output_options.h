@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "cli/cli_jobs.h"
+#include "cli/encode/encoder_settings.h"
 #include "synth/band/band_conditions.h"
 
 namespace tolvek::cli {
 
-// The command line's choices of output: format and quality on every command; the folder,
-// chapters and splits of the text command.
+// The command line's choices of output: format, quality, bit rate and tags on every command;
+// the folder, chapters and splits of the text command.
 struct OutputOptions {
     std::string format;  // empty: the extension of the output decides
-    int quality = 0;
+    EncoderSettings encoder;
     std::string output_dir;
     PartChoice parts;
     BandConditions band;
@@ -26,9 +27,10 @@ const CLI::Validator& NonEmptyName();
 void AddFormatOptions(CLI::App& command, OutputOptions& options);
 void AddTextOutputOptions(CLI::App& command, OutputOptions& options);
 
-// The format and quality for the file at path: --format, else the path's extension. Raises
-// a usage error (CLI::ValidationError) for an extension that names no format and for a
-// sample rate the format cannot take, before any file is made.
+// The format and encoder settings for the file at path: --format, else the path's extension.
+// Raises a usage error (CLI::ValidationError) for an extension that names no format, for a
+// sample rate the format cannot take, for a bit rate it cannot take or tags on a WAV file,
+// before any file is made.
 OutputChoice ChooseOutput(const std::string& path, const OutputOptions& options,
                           std::int32_t sample_rate);
 

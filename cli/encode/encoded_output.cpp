@@ -1,9 +1,21 @@
 #include "cli/encode/encoded_output.h"
 
+#include "cli/encode/mp3_writer.h"
+#include "cli/encode/sound_file_writer.h"
+
 namespace tolvek::cli {
 
+std::unique_ptr<FileEncoder> MakeFileEncoder(const std::string& path, OutputFormat format,
+                                             std::int32_t sample_rate,
+                                             const EncoderSettings& settings) {
+    if (format == OutputFormat::Mp3) {
+        return std::make_unique<Mp3Writer>(path, sample_rate, settings);
+    }
+    return std::make_unique<SoundFileWriter>(path, format, sample_rate, settings);
+}
+
 SampleSink& EncodedOutput::Begin(std::int32_t sample_rate, std::optional<std::int64_t> /*length*/) {
-    writer_.emplace(path_, format_, sample_rate, quality_);
+    writer_ = MakeFileEncoder(path_, format_, sample_rate, settings_);
     thread_.emplace(*writer_);
     return *thread_;
 }

@@ -2,23 +2,30 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "cli/encode/encoder_settings.h"
 #include "cli/encode/encoding_thread.h"
+#include "cli/encode/file_encoder.h"
 #include "cli/encode/output_format.h"
-#include "cli/encode/sound_file_writer.h"
 #include "synth/jobs/job_output.h"
 
 namespace tolvek::cli {
+
+// The encoder for a file: LAME for MP3, libsndfile for FLAC, Ogg and Opus.
+std::unique_ptr<FileEncoder> MakeFileEncoder(const std::string& path, OutputFormat format,
+                                             std::int32_t sample_rate,
+                                             const EncoderSettings& settings);
 
 // An encoded file for a job (FLAC, Ogg, Opus, MP3): Begin creates it and starts its encoding
 // thread; Finish hands over the rest and ends the stream. Its samples are counted in 64
 // bits, without the WAV header's limit.
 class EncodedOutput final : public JobOutput {
 public:
-    EncodedOutput(std::string path, OutputFormat format, int quality)
-        : path_(std::move(path)), format_(format), quality_(quality) {}
+    EncodedOutput(std::string path, OutputFormat format, EncoderSettings settings)
+        : path_(std::move(path)), format_(format), settings_(std::move(settings)) {}
 
     SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) override;
     void Finish(std::int64_t sample_count, std::int32_t sample_rate) override;
@@ -27,8 +34,8 @@ public:
 private:
     std::string path_;
     OutputFormat format_;
-    int quality_;
-    std::optional<SoundFileWriter> writer_;
+    EncoderSettings settings_;
+    std::unique_ptr<FileEncoder> writer_;
     std::optional<EncodingThread> thread_;  // after the writer: it stops before the writer ends
 };
 

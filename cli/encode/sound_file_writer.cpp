@@ -7,6 +7,7 @@
 #include <array>
 
 #include "cli/encode/encoder_error.h"
+#include "cli/encode/quality_levels.h"
 #include "wave/io_error.h"
 
 namespace tolvek::cli {
@@ -22,7 +23,6 @@ int SndfileFormat(OutputFormat format) {
         case OutputFormat::Opus:
             return SF_FORMAT_OGG | SF_FORMAT_OPUS;
         case OutputFormat::Mp3:
-            return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
         case OutputFormat::Wav:
             break;
     }
@@ -35,24 +35,19 @@ constexpr std::size_t kLargestWrite = 16384;
 
 }  // namespace
 
-double CompressionLevel(OutputFormat format, int quality) {
-    const double share = static_cast<double>(std::clamp(quality, kLowestQuality, kHighestQuality)) /
-                         static_cast<double>(kHighestQuality);
-    switch (format) {
-        case OutputFormat::Opus:
-            // libsndfile spreads Opus over 6 to 256 kbit/s; a tone needs no more than 64.
-            return 1.0 - share * 0.232;
-        case OutputFormat::Mp3:
-            // Constant rates from 8 kbit/s up; above the level 0.5 they give nothing a tone
-            // needs. The encoder refuses the level 1 itself; 0.99 gives its smallest rate.
-            return std::min(1.0 - share / 2, 0.99);
-        default:
-            return 1.0 - share;
+double CompressionLevel(OutputFormat format, std::int32_t sample_rate,
+                        const EncoderSettings& settings) {
+    if (format == OutputFormat::Opus) {
+        const int kbps = settings.bitrate_kbps > 0
+                             ? settings.bitrate_kbps
+                             : OpusBitrateForQuality(sample_rate, settings.quality);
+        return OpusLevelOfBitrate(kbps);
     }
+    return VorbisLevelForQuality(settings.quality);
 }
 
 SoundFileWriter::SoundFileWriter(std::string path, OutputFormat format, std::int32_t sample_rate,
-                                 int quality)
+                                 const EncoderSettings& settings)
     : path_(std::move(path)), format_(format) {
     fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd_.is_open()) {
@@ -71,9 +66,8 @@ SoundFileWriter::SoundFileWriter(std::string path, OutputFormat format, std::int
         RaiseWriteError();
         throw EncoderError(path_, sf_strerror(nullptr));
     }
-    if (format == OutputFormat::Mp3) {
-        // A constant rate: the smallest files at the low rates a keyed tone needs.
-        // This command answers 0 when it succeeds, so its error state tells.
+    if (format == OutputFormat::Opus && settings.bitrate_kbps > 0) {
+        // A rate asked for in kbit/s is kept at every moment, as MP3 keeps it.
         int mode = SF_BITRATE_MODE_CONSTANT;
         sf_command(file_.get(), SFC_SET_BITRATE_MODE, &mode, sizeof mode);
         if (sf_error(file_.get()) != SF_ERR_NO_ERROR) {
@@ -81,7 +75,25 @@ SoundFileWriter::SoundFileWriter(std::string path, OutputFormat format, std::int
         }
     }
     if (format != OutputFormat::Flac) {
-        Command(SFC_SET_COMPRESSION_LEVEL, CompressionLevel(format, quality));
+        Command(SFC_SET_COMPRESSION_LEVEL, CompressionLevel(format, sample_rate, settings));
+    }
+    SetTags(settings.tags);
+}
+
+// Vorbis comments, written with the stream's headers before the first sample.
+void SoundFileWriter::SetTags(const FileTags& tags) {
+    const std::array<std::pair<int, const std::string*>, 6> fields = {{
+        {SF_STR_TITLE, &tags.title},
+        {SF_STR_ARTIST, &tags.artist},
+        {SF_STR_ALBUM, &tags.album},
+        {SF_STR_COMMENT, &tags.comment},
+        {SF_STR_DATE, &tags.year},
+        {SF_STR_TRACKNUMBER, &tags.track},
+    }};
+    for (const auto& [field, text] : fields) {
+        if (!text->empty() && sf_set_string(file_.get(), field, text->c_str()) != 0) {
+            throw EncoderError(path_, sf_strerror(file_.get()));
+        }
     }
 }
 
@@ -124,7 +136,7 @@ void SoundFileWriter::WriteSilence(std::int64_t count) {
     }
 }
 
-// libsndfile writes nothing of a FLAC or MP3 file without samples until its header is asked
+// libsndfile writes nothing of a FLAC file without samples until its header is asked
 // for, and ends an Opus stream without packets in a way no decoder opens: that one gets the
 // shortest stream there is, one sample of silence.
 void SoundFileWriter::EndEmptyStream() {
@@ -133,7 +145,7 @@ void SoundFileWriter::EndEmptyStream() {
         WriteSamples(std::span(&silence, 1));
         return;
     }
-    if (format_ == OutputFormat::Flac || format_ == OutputFormat::Mp3) {
+    if (format_ == OutputFormat::Flac) {
         sf_command(file_.get(), SFC_UPDATE_HEADER_NOW, nullptr, 0);
         if (sf_error(file_.get()) != SF_ERR_NO_ERROR) {
             throw EncoderError(path_, sf_strerror(file_.get()));

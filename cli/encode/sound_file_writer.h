@@ -8,27 +8,27 @@
 #include <string>
 
 #include "cli/encode/descriptor_io.h"
+#include "cli/encode/encoder_settings.h"
+#include "cli/encode/file_encoder.h"
 #include "cli/encode/output_format.h"
-#include "wave/sample_sink.h"
 #include "wave/unique_fd.h"
 
 namespace tolvek::cli {
 
-// --quality: 0 the smallest file, 10 the best sound; the default keeps a keyed tone clean.
-inline constexpr int kLowestQuality = 0;
-inline constexpr int kHighestQuality = 10;
-inline constexpr int kDefaultQuality = 2;
+// libsndfile's compression level (0 the best sound, 1 the smallest file) for the settings of
+// a file at a sample rate.
+double CompressionLevel(OutputFormat format, std::int32_t sample_rate,
+                        const EncoderSettings& settings);
 
-// libsndfile's compression level (0 the best sound, 1 the smallest file) for a quality.
-double CompressionLevel(OutputFormat format, int quality);
-
-// An encoded mono file written through libsndfile: FLAC, Ogg Vorbis, Ogg Opus or MP3. The
+// An encoded mono file written through libsndfile: FLAC, Ogg Vorbis or Ogg Opus, its tags as
+// Vorbis comments. The
 // constructor creates the file; Close ends the stream. Every failure raises an EncoderError
 // (or the I/O error of the path when the file cannot be created or written); a writer destroyed
 // while open still ends its stream, as far as the disk takes it.
-class SoundFileWriter final : public SampleSink {
+class SoundFileWriter final : public FileEncoder {
 public:
-    SoundFileWriter(std::string path, OutputFormat format, std::int32_t sample_rate, int quality);
+    SoundFileWriter(std::string path, OutputFormat format, std::int32_t sample_rate,
+                    const EncoderSettings& settings);
     SoundFileWriter(const SoundFileWriter&) = delete;
     SoundFileWriter& operator=(const SoundFileWriter&) = delete;
     ~SoundFileWriter() override = default;
@@ -36,7 +36,7 @@ public:
     void WriteSamples(std::span<const std::int16_t> samples) override;
     void WriteSilence(std::int64_t count) override;
 
-    void Close();
+    void Close() override;
 
 private:
     struct Closer {
@@ -44,6 +44,7 @@ private:
     };
 
     void Command(int command, double value);
+    void SetTags(const FileTags& tags);
     // Makes a stream that no sample reached into one that every decoder opens.
     void EndEmptyStream();
     // The I/O error of a write that failed inside libsndfile, such as a full disk.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/parts/chapter_heading.h"
+
 namespace tolvek::cli {
 
 PartBreaks::PartBreaks(JobEvents& events, PartedOutput& output, std::string chapter_mark,
@@ -14,7 +16,9 @@ PartBreaks::PartBreaks(JobEvents& events, PartedOutput& output, std::string chap
       line_ends_are_gaps_(line_ends_are_gaps) {}
 
 std::size_t PartBreaks::LookAhead() const {
-    return std::max(mark_.size(), events_.LookAhead());
+    // A chapter's first line names its file.
+    const std::size_t heading = mark_.empty() ? 0 : kLongestHeading;
+    return std::max({mark_.size(), heading, events_.LookAhead()});
 }
 
 bool PartBreaks::AtChapterMark(std::span<const std::uint8_t> text) const {
@@ -30,9 +34,12 @@ void PartBreaks::BeforeCharacter(std::span<const std::uint8_t> text) {
         !first_ && (previous_ == ' ' || previous_ == '\r' || after_line_end);
     const bool long_enough = part_length_ > 0 && samples_in_part >= part_length_;
     const bool overdue = part_length_ > 0 && samples_in_part >= part_length_ + grace_;
-    if (samples_in_part > 0 &&
-        (AtChapterMark(text) || (after_word_gap && long_enough) || overdue)) {
+    const bool at_mark = AtChapterMark(text);
+    if (samples_in_part > 0 && (at_mark || (after_word_gap && long_enough) || overdue)) {
         output_.NextPart();
+    }
+    if (at_mark) {
+        output_.SetHeading(ChapterHeading(text));
     }
     if (!text.empty()) {
         previous_ = text.front();

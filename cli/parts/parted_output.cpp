@@ -53,8 +53,8 @@ bool MayBePartOf(const std::string& candidate, const std::string& path) {
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-PartedOutput::PartedOutput(std::string path, OutputMaker make)
-    : path_(std::move(path)), make_(std::move(make)) {}
+PartedOutput::PartedOutput(std::string path, OutputMaker make, bool makes_files)
+    : path_(std::move(path)), make_(std::move(make)), makes_files_(makes_files) {}
 
 SampleSink& PartedOutput::Begin(std::int32_t sample_rate, std::optional<std::int64_t> /*length*/) {
     sample_rate_ = sample_rate;
@@ -64,16 +64,34 @@ SampleSink& PartedOutput::Begin(std::int32_t sample_rate, std::optional<std::int
 
 void PartedOutput::Finish(std::int64_t /*sample_count*/, std::int32_t sample_rate) {
     FinishPart(sample_rate);
-    WidenNumbers();
+    if (makes_files_) {
+        WidenNumbers();
+    }
 }
 
 void PartedOutput::NextPart() {
     FinishPart(sample_rate_);
 }
 
+void PartedOutput::SetHeading(std::string heading) {
+    if (part_samples_ > 0 && part_) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(PartNumber() - 1);
+    if (headings_.size() <= index) {
+        headings_.resize(index + 1);
+    }
+    if (headings_[index].empty()) {
+        headings_[index] = std::move(heading);
+    }
+}
+
 void PartedOutput::BeginPart() {
     ++parts_;
     part_samples_ = 0;
+    if (headings_.size() < static_cast<std::size_t>(parts_)) {
+        headings_.resize(static_cast<std::size_t>(parts_));
+    }
     part_ = make_(PartPath(path_, parts_, kNarrowestNumber));
     sink_ = &part_->Begin(sample_rate_, std::nullopt);
 }

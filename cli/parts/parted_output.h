@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "synth/jobs/job_output.h"
 #include "wave/sample_sink.h"
@@ -29,13 +30,27 @@ bool MayBePartOf(const std::string& candidate, const std::string& path);
 // gives every number the width of the largest.
 class PartedOutput final : public JobOutput, private SampleSink {
 public:
-    PartedOutput(std::string path, OutputMaker make);
+    // Without files (a pass that only counts the parts), numbers are never widened.
+    PartedOutput(std::string path, OutputMaker make, bool makes_files = true);
 
     SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) override;
     void Finish(std::int64_t sample_count, std::int32_t sample_rate) override;
     std::int64_t SampleLimit() const override { return std::numeric_limits<std::int64_t>::max(); }
 
     void NextPart();
+
+    // Names the part that the next sample goes to, when it holds no sample yet and has no
+    // name: the line its chapter begins with.
+    void SetHeading(std::string heading);
+
+    // The number of the part that the next sample goes to, from 1.
+    int PartNumber() const noexcept { return part_ ? parts_ : parts_ + 1; }
+
+    // Every part's heading so far, empty for a part without one (a split).
+    const std::vector<std::string>& Headings() const noexcept { return headings_; }
+
+    // The parts made so far.
+    int PartCount() const noexcept { return parts_; }
 
     // Raises WaveTooLargeError, before anything of them is written, for samples that would
     // take the current file past its size limit.
@@ -55,11 +70,13 @@ private:
 
     std::string path_;
     OutputMaker make_;
+    bool makes_files_;
     std::int32_t sample_rate_ = 0;
     int parts_ = 0;
     std::unique_ptr<JobOutput> part_;
     SampleSink* sink_ = nullptr;
     std::int64_t part_samples_ = 0;
+    std::vector<std::string> headings_;
 };
 
 }  // namespace tolvek::cli

@@ -1,5 +1,6 @@
 #include "decoded_morse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -48,6 +49,28 @@ std::size_t DelayOf(const std::vector<std::int16_t>& decoded, const std::vector<
         }
     }
     return ::testing::AssertionSuccess() << "delay " << delay;
+}
+
+std::size_t ToneCount(const std::vector<std::int16_t>& samples, std::int32_t sample_rate,
+                      double amplitude) {
+    const std::size_t window =
+        std::max<std::size_t>(1, static_cast<std::size_t>(sample_rate) / 1000);
+    std::size_t tones = 0;
+    bool on = false;
+    for (std::size_t start = 0; start + window <= samples.size(); start += window) {
+        double energy = 0;
+        for (std::size_t k = start; k < start + window; ++k) {
+            energy += static_cast<double>(samples[k]) * samples[k];
+        }
+        const double rms = std::sqrt(energy / static_cast<double>(window));
+        if (!on && rms > amplitude / 4) {
+            on = true;
+            ++tones;
+        } else if (on && rms < amplitude / 8) {
+            on = false;
+        }
+    }
+    return tones;
 }
 
 }  // namespace tolvek::test

@@ -21,4 +21,10 @@ std::size_t DelayOf(const std::vector<std::int16_t>& decoded, const std::vector<
                                            const std::vector<std::int16_t>& wave, std::size_t n,
                                            double amplitude);
 
+// The tones in the samples: a tone begins where the RMS of a millisecond rises above a
+// quarter of the amplitude and ends where it falls below an eighth, so that a tone chopped
+// by its encoder counts twice.
+std::size_t ToneCount(const std::vector<std::int16_t>& samples, std::int32_t sample_rate,
+                      double amplitude);
+
 }  // namespace tolvek::test

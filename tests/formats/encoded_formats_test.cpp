@@ -218,16 +218,55 @@ TEST_F(EncodedFormatsTest, UsageErrorsExitWith2BeforeAnyFileIsMade) {
     }
 }
 
-TEST_F(EncodedFormatsTest, QualityTradesSizeForSound) {
+// Every quality level of every lossy format, at the rates it takes, keeps every element: the
+// tone on and off where the WAV has it and as many tones, none chopped at its onset; and a
+// higher level gives a larger file (MPEG-2.5 has no rate above 64 kbit/s, reached at 7).
+TEST_F(EncodedFormatsTest, EveryQualityKeepsTheMorseAndAHigherOneGivesALargerFile) {
     test::WriteFileBytes(text_path_, kText);
-    for (const char* extension : {"ogg", "opus", "mp3"}) {
-        std::uintmax_t previous = 0;
-        for (const char* quality : {"0", "5", "10"}) {
-            const std::string path = dir_.File(std::string(quality) + "." + extension);
-            ASSERT_EQ(Cli({"text", "--quality", quality, "-o", path, text_path_}).exit_code, 0);
-            const std::uintmax_t size = std::filesystem::file_size(path);
-            EXPECT_GT(size, previous) << extension << " at quality " << quality;
-            previous = size;
+    struct Rates {
+        std::string extension;
+        std::vector<int> rates;
+    };
+    const Rates formats[] = {
+        {"mp3", {8000, 22050, 48000}},
+        {"ogg", {8000, 22050}},
+        // Opus chopped its onsets from 12000 Hz up at its lowest rate.
+        {"opus", {8000, 12000, 48000}},
+    };
+    const double amplitude = AmplitudeFromVolume(80);
+    for (const Rates& format : formats) {
+        for (const int rate : format.rates) {
+            const std::string rate_text = std::to_string(rate);
+            ASSERT_EQ(
+                Cli({"text", "--rate", rate_text, "-o", dir_.File("q.wav"), text_path_}).exit_code,
+                0);
+            const SoundFile wave = ReadSoundFile(dir_.File("q.wav"));
+            const std::size_t tones = test::ToneCount(wave.samples, rate, amplitude);
+            const GeneratorSettings settings{.SampleRate = rate};
+            std::uintmax_t previous = 0;
+            for (int quality = 0; quality <= 10; ++quality) {
+                const std::string name = format.extension + " at " + rate_text + " Hz, quality " +
+                                         std::to_string(quality);
+                const std::string path = dir_.File("q." + format.extension);
+                const test::ProcessResult result =
+                    Cli({"text", "--rate", rate_text, "--quality", std::to_string(quality), "-o",
+                         path, text_path_});
+                ASSERT_EQ(result.exit_code, 0) << result.err;
+                const SoundFile decoded = ReadSoundFile(path);
+                EXPECT_TRUE(test::KeysLikeTheWave(decoded.samples, wave.samples,
+                                                  static_cast<std::size_t>(UnitLength(settings)),
+                                                  amplitude))
+                    << name;
+                EXPECT_EQ(test::ToneCount(decoded.samples, rate, amplitude), tones) << name;
+                const std::uintmax_t size = std::filesystem::file_size(path);
+                const bool top_of_mpeg25 = format.extension == "mp3" && rate < 16000 && quality > 7;
+                if (top_of_mpeg25) {
+                    EXPECT_EQ(size, previous) << name;
+                } else {
+                    EXPECT_GT(size, previous) << name;
+                }
+                previous = size;
+            }
         }
     }
 }

@@ -1,0 +1,70 @@
+#include "cli/parts/chapter_heading.h"
+
+#include <algorithm>
+
+#include "synth/text/utf8_decoder.h"
+
+namespace tolvek::cli {
+
+namespace {
+
+void AppendUtf8(std::string& text, char32_t c) {
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (c >> 18));
+        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool IsControl(char32_t c) {
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
+}
+
+}  // namespace
+
+std::string ChapterHeading(std::span<const std::uint8_t> text) {
+    const auto line_end = std::find(text.begin(), text.end(), '\n');
+    const std::span<const std::uint8_t> line(text.begin(), line_end);
+    std::string heading;
+    Utf8Decoder decoder;
+    std::size_t start = 0;  // the first byte of the sequence being decoded
+    for (std::size_t k = 0; k < line.size() && k < kLongestHeading; ++k) {
+        const Utf8Step step = decoder.Feed(line[k]);
+        if (step.invalid) {
+            // The bytes of the broken sequence, each a Latin-1 letter; the byte that broke
+            // it starts afresh.
+            for (std::size_t j = start; j < k; ++j) {
+                AppendUtf8(heading, line[j]);
+            }
+            if (!step.character && !decoder.Pending()) {
+                AppendUtf8(heading, line[k]);
+            }
+            start = decoder.Pending() ? k : k + 1;
+        }
+        if (step.character) {
+            if (!IsControl(*step.character)) {
+                AppendUtf8(heading, *step.character);
+            }
+            start = k + 1;
+        }
+    }
+    // A sequence cut by the end of the look is dropped rather than guessed.
+    const auto first = heading.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = heading.find_last_not_of(' ');
+    return heading.substr(first, last - first + 1);
+}
+
+}  // namespace tolvek::cli

@@ -1,0 +1,103 @@
+// MP3 files carry LAME's info header, so that a gapless decoder (mpg123) gives exactly the
+// samples of the WAV file, for a whole text and for each of its parts, which then play one
+// after another without a seam.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "file_bytes.h"
+#include "sound_file.h"
+#include "temp_dir.h"
+
+namespace tolvek {
+namespace {
+
+constexpr const char* kText = "CQ CQ DE DL1ABC\nPARIS 73 K\nQRL? QTH HAMBURG\n";
+
+test::ProcessResult Cli(std::vector<std::string> args) {
+    args.insert(args.begin(), TOLVEK_CLI_PATH);
+    return test::RunProcess({.args = args});
+}
+
+// The samples mpg123 decodes from an MP3 file.
+std::vector<std::int16_t> Mpg123Samples(const test::TempDir& dir, const std::string& mp3) {
+    const std::string decoded = dir.File("decoded.wav");
+    const test::ProcessResult result =
+        test::RunProcess({.args = {"mpg123", "--quiet", "-w", decoded, mp3}});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    return test::ReadSoundFile(decoded).samples;
+}
+
+struct Encoding {
+    const char* rate;
+    const char* bitrate;  // empty: the default quality's
+};
+
+TEST(GaplessMp3, Mpg123DecodesTheSampleCountOfTheWave) {
+    const test::TempDir dir;
+    test::WriteFileBytes(dir.File("t.txt"), kText);
+    // The lowest bit rates too, whose frames are too small for a constant-rate info header.
+    const Encoding cases[] = {{"8000", ""},   {"8000", "8"},   {"11025", "16"},  {"12000", ""},
+                              {"16000", "8"}, {"22050", ""},   {"24000", "160"}, {"32000", "32"},
+                              {"44100", ""},  {"48000", "320"}};
+    for (const Encoding& c : cases) {
+        std::vector<std::string> args = {"text", "--rate", c.rate, "-o", dir.File("t.mp3")};
+        if (*c.bitrate != '\0') {
+            args.insert(args.end(), {"--bitrate", c.bitrate});
+        }
+        args.push_back(dir.File("t.txt"));
+        const test::ProcessResult mp3 = Cli(args);
+        ASSERT_EQ(mp3.exit_code, 0) << mp3.err;
+        ASSERT_EQ(
+            Cli({"text", "--rate", c.rate, "-o", dir.File("t.wav"), dir.File("t.txt")}).exit_code,
+            0);
+        const std::size_t wave = test::ReadSoundFile(dir.File("t.wav")).samples.size();
+        EXPECT_EQ(Mpg123Samples(dir, dir.File("t.mp3")).size(), wave)
+            << c.rate << " Hz at " << c.bitrate;
+    }
+}
+
+TEST(GaplessMp3, EachPartDecodesToTheSamplesOfItsWavePart) {
+    const test::TempDir dir;
+    test::WriteFileBytes(dir.File("b.txt"), "CQ CQ DE DL1ABC\nK PARIS 73\nK QRL? QTH\n");
+    for (const char* rate : {"8000", "22050", "44100"}) {
+        for (const char* extension : {"wav", "mp3"}) {
+            ASSERT_EQ(Cli({"text", "--rate", rate, "--chapter", "K", "--format", extension,
+                           dir.File("b.txt")})
+                          .exit_code,
+                      0);
+        }
+        std::size_t total = 0;
+        for (const char* part : {"b-01", "b-02", "b-03"}) {
+            const std::size_t wave =
+                test::ReadSoundFile(dir.File(std::string(part) + ".wav")).samples.size();
+            EXPECT_EQ(Mpg123Samples(dir, dir.File(std::string(part) + ".mp3")).size(), wave)
+                << part << " at " << rate << " Hz";
+            total += wave;
+        }
+        EXPECT_GT(total, 0U);
+    }
+}
+
+// A pipe cannot take the header rewritten at the end: the stream comes without it and still
+// decodes, every sample there, with the encoder's delay in front.
+TEST(GaplessMp3, AStreamOnAPipeDecodesWithoutTheHeader) {
+    const test::TempDir dir;
+    test::WriteFileBytes(dir.File("t.txt"), kText);
+    const test::ProcessResult piped = test::RunProcess(
+        {.args = {"sh", "-c",
+                  std::string("\"$0\" text -o /dev/stdout --format mp3 \"$1\" | cat > \"$2\""),
+                  TOLVEK_CLI_PATH, dir.File("t.txt"), dir.File("piped.mp3")}});
+    ASSERT_EQ(piped.exit_code, 0) << piped.err;
+    ASSERT_EQ(Cli({"text", "-o", dir.File("t.wav"), dir.File("t.txt")}).exit_code, 0);
+    const std::size_t wave = test::ReadSoundFile(dir.File("t.wav")).samples.size();
+    const std::size_t decoded = Mpg123Samples(dir, dir.File("piped.mp3")).size();
+    EXPECT_GT(decoded, wave);
+    EXPECT_LE(decoded, wave + 4 * 576);
+}
+
+}  // namespace
+}  // namespace tolvek
