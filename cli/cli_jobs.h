@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "cli/encode/encoding_thread.h"
 #include "cli/encode/output_format.h"
+#include "cli/finishing_pool.h"
 #include "cli/parts/written_file.h"
 #include "synth/jobs/job_events.h"
 #include "synth/jobs/job_output.h"
@@ -27,8 +29,10 @@ struct PartChoice {
     bool parted() const { return !chapter_mark.empty() || split_minutes > 0; }
 };
 
-// The output for one file: the window's WAV writer or an encoder.
-std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoice& choice);
+// The output for one file: the window's WAV writer or an encoder, which takes queued_blocks
+// blocks of samples ahead of what it has written.
+std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoice& choice,
+                                      std::size_t queued_blocks = EncodingThread::kQueuedBlocks);
 
 // The three jobs of the command line: the window's jobs with the command line's outputs and
 // events. Each is stopped by a signal at the next character or block of samples (StopError)
@@ -39,10 +43,11 @@ void KeyString(const std::string& path, const std::string& text, const Generator
 void WriteSine(const std::string& path, const GeneratorSettings& settings,
                const OutputChoice& choice, WrittenFile& record);
 
-// Keys the text at text_path into output_path, or into its numbered parts.
+// Keys the text at text_path into output_path, or into its numbered parts; each file, once
+// keyed, finishes in group.
 void KeyText(const std::string& text_path, const std::string& output_path,
              const GeneratorSettings& settings, const KeyingStyle& style,
              const OutputChoice& choice, const PartChoice& parts, const ProgressSink& progress,
-             WrittenFile& record);
+             WrittenFile& record, FinishingGroup& group);
 
 }  // namespace tolvek::cli

@@ -4,7 +4,7 @@ namespace tolvek::cli {
 
 SampleSink& EncodedOutput::Begin(std::int32_t sample_rate, std::optional<std::int64_t> /*length*/) {
     writer_.emplace(path_, format_, sample_rate, quality_);
-    thread_.emplace(*writer_);
+    thread_.emplace(*writer_, EncodingThread::kBlockSize, queued_);
     return *thread_;
 }
 

@@ -17,8 +17,10 @@ namespace tolvek::cli {
 // bits, without the WAV header's limit.
 class EncodedOutput final : public JobOutput {
 public:
-    EncodedOutput(std::string path, OutputFormat format, int quality)
-        : path_(std::move(path)), format_(format), quality_(quality) {}
+    // queued_blocks: how far the keyer may run ahead of the encoder.
+    EncodedOutput(std::string path, OutputFormat format, int quality,
+                  std::size_t queued_blocks = EncodingThread::kQueuedBlocks)
+        : path_(std::move(path)), format_(format), quality_(quality), queued_(queued_blocks) {}
 
     SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) override;
     void Finish(std::int64_t sample_count, std::int32_t sample_rate) override;
@@ -28,6 +30,7 @@ private:
     std::string path_;
     OutputFormat format_;
     int quality_;
+    std::size_t queued_;
     std::optional<SoundFileWriter> writer_;
     std::optional<EncodingThread> thread_;  // after the writer: it stops before the writer ends
 };

@@ -161,31 +161,55 @@ TEST_F(StopTest, AStopWhileStandardInputIsStillOpenEndsAtOnce) {
     ::close(writer);
 }
 
+// The samples of a finished part: a WAV file's by its size, an encoded one's as decoded.
+std::int64_t FinishedPart(const std::string& path) {
+    if (path.ends_with(".wav")) {
+        return FinishedWave(path);
+    }
+    const test::SoundFile decoded = ReadSoundFile(path);
+    EXPECT_EQ(decoded.rate, kRate) << path;
+    return decoded.frames;
+}
+
 TEST_F(StopTest, ASplitJobStoppedByASignalKeepsItsPartsAndEndsTheOneItIsOn) {
-    const test::ProcessResult result =
-        StopMidway({"text", "--rate", std::to_string(kRate), "--split-minutes", "1", "-o",
-                    dir_.File("teile.wav"), text_path_},
-                   dir_.File("teile-03.wav"), SIGINT);
-    EXPECT_EQ(result.exit_code, 128 + SIGINT);
-    // The job may have gone on to later parts before the signal came: every part before the
-    // last holds its minute, the last what it had when stopped, and the message names it.
-    int last = 0;
-    const auto part = [&](int number) {
-        char name[32];
-        std::snprintf(name, sizeof name, "teile-%02d.wav", number);
-        return dir_.File(name);
+    struct Row {
+        const char* format;
+        const char* jobs;
+        std::uintmax_t min_bytes;  // of the third part before the stop
+        double tolerance;          // seconds: an MP3 file ends on a whole frame
     };
-    while (std::filesystem::exists(part(last + 1))) {
-        ++last;
+    for (const Row& row : {Row{"wav", "1", 200'000, 0.05}, Row{"wav", "2", 200'000, 0.05},
+                           Row{"mp3", "3", 20'000, 0.2}}) {
+        const std::string stem = std::string("teile-") + row.format + "-" + row.jobs;
+        const auto part = [&](int number) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s-%02d.%s", stem.c_str(), number, row.format);
+            return dir_.File(name);
+        };
+        const test::ProcessResult result =
+            StopMidway({"text", "--rate", std::to_string(kRate), "--split-minutes", "1", "--jobs",
+                        row.jobs, "-o", dir_.File(stem + "." + row.format), text_path_},
+                       part(3), SIGINT, row.min_bytes);
+        EXPECT_EQ(result.exit_code, 128 + SIGINT) << row.format << row.jobs;
+        // The job may have gone on to later parts before the signal came: every part before
+        // the last holds its minute, the last what it had when stopped, and the message names
+        // it. Parts still encoding beside the keyer are finished too.
+        int last = 0;
+        while (std::filesystem::exists(part(last + 1))) {
+            ++last;
+        }
+        ASSERT_GE(last, 3) << row.format << row.jobs;
+        for (int number = 1; number < last; ++number) {
+            EXPECT_GE(static_cast<double>(FinishedPart(part(number))) / kRate, 60.0 - row.tolerance)
+                << part(number);
+        }
+        const std::int64_t n = FinishedPart(part(last));
+        EXPECT_NEAR(ReportedSeconds(result.err, part(last)), static_cast<double>(n) / kRate,
+                    row.tolerance);
+        for (int number = 1; number <= last + 1; ++number) {
+            EXPECT_EQ(UnfinishedSize(part(number)), static_cast<std::uintmax_t>(-1)) << number;
+        }
     }
-    ASSERT_GE(last, 3);
-    for (int number = 1; number < last; ++number) {
-        EXPECT_GE(FinishedWave(part(number)), 60U * kRate) << number;
-    }
-    const std::uint32_t n = FinishedWave(part(last));
-    EXPECT_NEAR(ReportedSeconds(result.err, part(last)), static_cast<double>(n) / kRate, 0.05);
-    EXPECT_EQ(UnfinishedSize(part(last + 1)), static_cast<std::uintmax_t>(-1));
-    EXPECT_EQ(UnfinishedSize(part(last)), static_cast<std::uintmax_t>(-1));
 }
 
 TEST_F(StopTest, AStopDuringSeveralInputsEndsTheRunAtTheTextItIsOn) {
