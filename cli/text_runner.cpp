@@ -101,7 +101,8 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
               WrittenFile& record) {
     const std::vector<PlannedText> texts = ReadableTexts(planned);
     bool all_done = texts.size() == planned.size();
-    FinishingPool pool(jobs);
+    // A single file has nothing to encode beside it: it keeps the short queue of one encoder.
+    FinishingPool pool(texts.size() > 1 || parts.parted() ? jobs : 1);
     std::deque<FinishingText> finishing;  // after the pool: its files finish before it goes
     // Reports the texts, in their order, whose files are all finished; with wait, all of them.
     const auto settle = [&](bool wait) {
