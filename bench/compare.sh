@@ -224,7 +224,7 @@ table_row() {  # name, then the files it wrote
 }
 
 echo
-echo "MP3 and Ogg against ebook2cw: $(wc -l <"$work/part.txt") lines ($(($(wc -c <"$work/part.txt") / 1024)) KiB)," \
+echo "MP3 and Ogg against ebook2cw: $(wc -l <"$work/part.txt") lines ($(wc -c <"$work/part.txt") bytes)," \
     "$cores cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo
 echo "| job | time | CPU time | peak memory | size | sound |"
