@@ -148,8 +148,7 @@ int main(int argc, char** argv) {
         ->add_option("--jobs", options.jobs,
                      cli::Tr("files encoded at once (default: the cores this process may use)"))
         ->check(CLI::Range(1, kMostJobs))
-        ->type_name("N")
-        ->capture_default_str();
+        ->type_name("N");
     cli::AddKeyingOptions(*text_command, keying);
 
     GeneratorSettings settings;
