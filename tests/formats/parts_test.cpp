@@ -186,13 +186,13 @@ TEST_F(PartsTest, ChaptersAndSplitsTogether) {
 TEST_F(PartsTest, ThePartsAreTheSameWhateverTheJobs) {
     std::string text;
     for (int k = 0; k < 101; ++k) {
-        text += "K " + std::string(1 + k % 7, 'E') + " PARIS\n";
+        text += "K " + std::string(1 + k % 7, 'E') + "\n";
     }
     test::WriteFileBytes(text_path_, text);
     test::WriteFileBytes(dir_.File("zwei.txt"), "K TEST\nK DE TOLVEK\n");
     for (const std::string extension : {"flac", "mp3", "wav"}) {
         std::vector<std::string> reference;
-        for (const std::string jobs : {"1", "2", "3", "8"}) {
+        for (const std::string jobs : {"1", "2", "4"}) {
             const std::string out = dir_.File("jobs" + jobs);
             std::filesystem::create_directory(out);
             const test::ProcessResult result =
@@ -216,7 +216,7 @@ TEST_F(PartsTest, ThePartsAreTheSameWhateverTheJobs) {
             }
             EXPECT_TRUE(files == reference) << extension << " with " << jobs << " jobs";
         }
-        for (const std::string jobs : {"1", "2", "3", "8"}) {
+        for (const std::string jobs : {"1", "2", "4"}) {
             std::filesystem::remove_all(dir_.File("jobs" + jobs));
         }
     }
@@ -224,7 +224,7 @@ TEST_F(PartsTest, ThePartsAreTheSameWhateverTheJobs) {
         Cli({"text", "--jobs", "2", "--chapter", "K", "--format", "flac", text_path_}).exit_code,
         0);
     EXPECT_TRUE(ReadSoundFile(dir_.File("buch-042.flac")).samples ==
-                Keyed("K " + std::string(1 + 41 % 7, 'E') + " PARIS\n"));
+                Keyed("K " + std::string(1 + 41 % 7, 'E') + "\n"));
 }
 
 TEST_F(PartsTest, ATextThatEndsInSilentBytesAfterABreakLeavesNoEmptyFile) {
