@@ -28,8 +28,8 @@ CallbackEvents StopEvents(const ProgressSink& progress = {}) {
 }
 
 // The file is written under an unfinished name and replaces path only once complete; the
-// record names path itself, the file the user asked for.
-// With a group, the file finishes there once keyed.
+// record names path itself, the file the user asked for. With a group, the file finishes
+// there once keyed.
 std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputChoice& choice,
                                         WrittenFile& record, FinishingGroup* group = nullptr) {
     // A WAV or FLAC file gets its length in its header once it is complete.

@@ -12,6 +12,7 @@
 
 #include "cli/failure_text.h"
 #include "cli/finishing_pool.h"
+#include "cli/i18n.h"
 #include "cli/progress_bar.h"
 #include "cli/spooled_text.h"
 #include "cli/stop_signal.h"
@@ -67,6 +68,9 @@ void ReportFailure(const std::string& name, const std::exception& error, bool ba
             std::rethrow_exception(handed->failure());
         } catch (const std::exception& failure) {
             std::fprintf(stderr, "%s\n", FailureText(failure, handed->path(), name).c_str());
+        } catch (...) {
+            std::fprintf(stderr, "%s%s: %s\n", name.c_str(), handed->path().c_str(),
+                         Tr("the file could not be finished"));
         }
         return;
     }
