@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 #include <thread>
+#include <tuple>
 
 #include "child_process.h"
 #include "file_bytes.h"
@@ -219,16 +220,25 @@ TEST_F(StopTest, AStopDuringSeveralInputsEndsTheRunAtTheTextItIsOn) {
     }
     const std::string first = dir_.File("kurz.txt");
     test::WriteFileBytes(first, words);
-    const std::string second = dir_.File("buch.wav");
     const std::string third = dir_.File("danach.txt");
     test::WriteFileBytes(third, words);
-    const test::ProcessResult result = StopMidway(
-        {"text", "--rate", std::to_string(kRate), first, text_path_, third}, second, SIGTERM);
-    EXPECT_EQ(result.exit_code, 128 + SIGTERM);
-    EXPECT_GT(FinishedWave(dir_.File("kurz.wav")), 0U);
-    const std::uint32_t n = FinishedWave(second);
-    EXPECT_NEAR(ReportedSeconds(result.err, second), static_cast<double>(n) / kRate, 0.05);
-    EXPECT_FALSE(std::filesystem::exists(dir_.File("danach.wav")));
+    // With two jobs the first text's file may still be encoding when the stop comes: it is
+    // finished all the same.
+    for (const auto& [format, jobs, tolerance] :
+         {std::tuple{"wav", "1", 0.05}, std::tuple{"mp3", "2", 0.2}}) {
+        const std::string out = dir_.File(std::string("aus-") + format);
+        std::filesystem::create_directory(out);
+        const std::string second = out + "/buch." + format;
+        const test::ProcessResult result =
+            StopMidway({"text", "--rate", std::to_string(kRate), "--jobs", jobs, "--format", format,
+                        "--output-dir", out, first, text_path_, third},
+                       second, SIGTERM, std::string(format) == "wav" ? 200'000 : 20'000);
+        EXPECT_EQ(result.exit_code, 128 + SIGTERM) << format;
+        EXPECT_GT(FinishedPart(out + "/kurz." + format), 20 * kRate) << format;
+        const std::int64_t n = FinishedPart(second);
+        EXPECT_NEAR(ReportedSeconds(result.err, second), static_cast<double>(n) / kRate, tolerance);
+        EXPECT_FALSE(std::filesystem::exists(out + "/danach." + format)) << format;
+    }
 }
 
 }  // namespace
