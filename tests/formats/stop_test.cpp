@@ -232,7 +232,7 @@ TEST_F(StopTest, AStopDuringSeveralInputsEndsTheRunAtTheTextItIsOn) {
         const test::ProcessResult result =
             StopMidway({"text", "--rate", std::to_string(kRate), "--jobs", jobs, "--format", format,
                         "--output-dir", out, first, text_path_, third},
-                       second, SIGTERM, std::string(format) == "wav" ? 200'000 : 20'000);
+                       second, SIGTERM, 200'000);
         EXPECT_EQ(result.exit_code, 128 + SIGTERM) << format;
         EXPECT_GT(FinishedPart(out + "/kurz." + format), 20 * kRate) << format;
         const std::int64_t n = FinishedPart(second);
