@@ -177,10 +177,9 @@ TEST_F(StopTest, ASplitJobStoppedByASignalKeepsItsPartsAndEndsTheOneItIsOn) {
         const char* format;
         const char* jobs;
         std::uintmax_t min_bytes;  // of the third part before the stop
-        double tolerance;          // seconds: an MP3 file ends on a whole frame
     };
-    for (const Row& row : {Row{"wav", "1", 200'000, 0.05}, Row{"wav", "2", 200'000, 0.05},
-                           Row{"mp3", "3", 20'000, 0.2}}) {
+    for (const Row& row :
+         {Row{"wav", "1", 200'000}, Row{"wav", "2", 200'000}, Row{"flac", "3", 200'000}}) {
         const std::string stem = std::string("teile-") + row.format + "-" + row.jobs;
         const auto part = [&](int number) {
             char name[64];
@@ -201,12 +200,10 @@ TEST_F(StopTest, ASplitJobStoppedByASignalKeepsItsPartsAndEndsTheOneItIsOn) {
         }
         ASSERT_GE(last, 3) << row.format << row.jobs;
         for (int number = 1; number < last; ++number) {
-            EXPECT_GE(static_cast<double>(FinishedPart(part(number))) / kRate, 60.0 - row.tolerance)
-                << part(number);
+            EXPECT_GE(FinishedPart(part(number)), 60 * kRate) << part(number);
         }
         const std::int64_t n = FinishedPart(part(last));
-        EXPECT_NEAR(ReportedSeconds(result.err, part(last)), static_cast<double>(n) / kRate,
-                    row.tolerance);
+        EXPECT_NEAR(ReportedSeconds(result.err, part(last)), static_cast<double>(n) / kRate, 0.05);
         for (int number = 1; number <= last + 1; ++number) {
             EXPECT_EQ(UnfinishedSize(part(number)), static_cast<std::uintmax_t>(-1)) << number;
         }
