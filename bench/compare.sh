@@ -4,7 +4,9 @@
 # prints the ratios of the medians and the peak memory.
 # Usage: bench/compare.sh   (BUILD=folder selects the build, RUNS=n the runs per short job,
 # BOOK_RUNS=n the interleaved runs of the book and of dd, SINE_ONLY=1 stops after the sine
-# tones)
+# tones, PART_LINES=n the lines of the book keyed into MP3 and Ogg against ebook2cw (default 12,
+# a few minutes of sound), WHOLE_BOOK=1 the whole book there instead, ENCODED_ONLY=1 only that
+# comparison)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -101,6 +103,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 # Timings on a shared machine are only as good as its load.
 echo "load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+make_book >"$work/book.txt"
+book_bytes=$(wc -c <"$work/book.txt")
+if [ "${ENCODED_ONLY:-0}" != 1 ]; then
 printf '%-34s %12s %14s\n' "job" "time" "peak memory"
 
 # The longest tone at three rates: its cost per sample must not grow with the rate.
@@ -122,8 +127,6 @@ if [ -n "${SINE_ONLY:-}" ]; then
     exit 0
 fi
 
-make_book >"$work/book.txt"
-book_bytes=$(wc -c <"$work/book.txt")
 # A sixteenth of the book first: its peak memory against the whole book's shows it is flat.
 head -c $((book_bytes / 16)) "$work/book.txt" >"$work/chapter.txt"
 measure 1 "$cli" text --tempo 100 --rate 11025 --no-progress -o "$work/chapter.wav" \
@@ -181,31 +184,97 @@ if [ -x "$window_sine" ]; then
 else
     echo "window Sinuston: skipped, $window_sine is not built"
 fi
+fi  # ENCODED_ONLY
 
-# The book as MP3 and as Ogg Vorbis, tolvek-cli against ebook2cw at the same speed, pitch and
-# rate: time, peak memory and file size side by side. ebook2cw writes its default MP3
-# (16 kbit/s) and, with -O, its Ogg; tolvek-cli its default quality.
-compare_encoded_book() {
-    local format cli_seconds cli_bytes cw_seconds cw_bytes
-    local -a cw_flags
-    for format in mp3 ogg; do
-        cw_flags=()
-        [ "$format" = ogg ] && cw_flags=(-O)
-        measure 1 "$cli" text --tempo 100 --rate 11025 --no-progress -o "$work/book.$format" \
-            "$work/book.txt"
-        cli_seconds=$seconds
-        cli_bytes=$(wc -c <"$work/book.$format")
-        row "tolvek-cli text -o book.$format" "$seconds" "$peak_kib"
-        rm -rf "$work/cw" && mkdir "$work/cw"
-        measure 1 ebook2cw "${cw_flags[@]}" -w 20 -f 800 -s 11025 -o "$work/cw/book" \
-            "$work/book.txt"
-        cw_seconds=$seconds
-        cw_bytes=$(cat "$work/cw"/* | wc -c)
-        row "ebook2cw ${cw_flags[*]:-(MP3)}, the same book" "$seconds" "$peak_kib"
-        echo "  sizes: tolvek-cli $((cli_bytes / 1024)) KiB, ebook2cw $((cw_bytes / 1024)) KiB"
-        echo "  ratio tolvek-cli / ebook2cw: time $(ratio "$cli_seconds" "$cw_seconds")" \
-            "(goal: at most 0.8), size $(ratio "$cli_bytes" "$cw_bytes") (goal: at most 1.25)"
-        rm -rf "$work/cw" "$work/book.$format"
-    done
+# MP3 and Ogg Vorbis against ebook2cw at the same timing: `--wpm 20 --spacing standard` keys
+# PARIS timing as ebook2cw -w 20 does (-p: no <BT> at paragraphs, which tolvek-cli does not
+# key), so both sound files are equally long; the table shows that they are. A part of the book
+# by default (PART_LINES lines, a few minutes of sound), the whole book with WHOLE_BOOK=1.
+# Each job runs once, side by side, with its wall-clock time, CPU time (user and system, which
+# the load inflates less), peak memory and file size; the chaptered rows show what --jobs gains
+# when every CHAPTER line begins a new file.
+part_lines=${PART_LINES:-12}
+if [ "${WHOLE_BOOK:-0}" = 1 ]; then
+    cp "$work/book.txt" "$work/part.txt"
+else
+    head -n "$part_lines" "$work/book.txt" >"$work/part.txt"
+fi
+# The same text with a chapter line before every third line.
+awk 'NR % 3 == 1 { print "CHAPTER " (NR + 2) / 3 } { print }' "$work/part.txt" >"$work/chapters.txt"
+cores=$(nproc)
+
+# Runs a command once; sets wall, cpu (seconds) and kib (its peak memory).
+run_timed() {
+    /usr/bin/time -f '%e %U %S %M' -o "$work/times" "$@" >/dev/null 2>"$work/stderr" || {
+        cat "$work/stderr" >&2
+        return 1
+    }
+    read -r wall user system kib <"$work/times"
+    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
 }
-compare_encoded_book
+
+# The seconds of sound in the files given, decoded by the format's own decoder.
+sound_seconds() {
+    local total=0 file seconds
+    for file in "$@"; do
+        case $file in
+            *.mp3) mpg123 -q -w "$work/decoded.wav" "$file" 2>/dev/null ;;
+            *.ogg) oggdec -Q -o "$work/decoded.wav" "$file" ;;
+        esac
+        seconds=$(soxi -D "$work/decoded.wav")
+        total=$(awk -v t="$total" -v s="$seconds" 'BEGIN { printf "%.1f", t + s }')
+    done
+    rm -f "$work/decoded.wav"
+    echo "$total"
+}
+
+declare -A wall_of cpu_of size_of
+table_row() {  # name, then the files it wrote
+    local name=$1
+    shift
+    local bytes
+    bytes=$(cat "$@" | wc -c)
+    wall_of[$name]=$wall cpu_of[$name]=$cpu size_of[$name]=$bytes
+    printf '| `%s` | %s s | %s s | %s MiB | %s KiB | %s s |\n' "$name" "$wall" "$cpu" \
+        "$(awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }')" "$((bytes / 1024))" \
+        "$(sound_seconds "$@")"
+}
+
+echo
+echo "MP3 and Ogg against ebook2cw: $(wc -l <"$work/part.txt") lines ($(wc -c <"$work/part.txt") bytes)," \
+    "$cores cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
+echo
+echo "| job | time | CPU time | peak memory | size | sound |"
+echo "|---|---|---|---|---|---|"
+timing=(--wpm 20 --spacing standard --pitch 800 --rate 11025 --no-progress)
+for format in mp3 ogg; do
+    cw_flags=(-w 20 -f 800 -s 11025 -p)
+    [ "$format" = ogg ] && cw_flags+=(-O)
+    rm -rf "$work/out" && mkdir "$work/out"
+    run_timed "$cli" text "${timing[@]}" -o "$work/out/part.$format" "$work/part.txt"
+    table_row "tolvek-cli text -o part.$format" "$work/out/part.$format"
+    rm -rf "$work/out" && mkdir "$work/out"
+    run_timed ebook2cw "${cw_flags[@]}" -c - -o "$work/out/part" "$work/part.txt"
+    table_row "ebook2cw ${cw_flags[*]}" "$work/out"/*
+    for jobs in 1 "$cores"; do
+        rm -rf "$work/out" && mkdir "$work/out"
+        run_timed "$cli" text "${timing[@]}" --chapter CHAPTER --jobs "$jobs" \
+            -o "$work/out/chapters.$format" "$work/chapters.txt"
+        table_row "tolvek-cli text --chapter CHAPTER --jobs $jobs, $format" "$work/out"/*
+    done
+    rm -rf "$work/out" && mkdir "$work/out"
+    run_timed ebook2cw "${cw_flags[@]}" -o "$work/out/chapter" "$work/chapters.txt"
+    table_row "ebook2cw ${cw_flags[*]}, chapters" "$work/out"/*
+done
+rm -rf "$work/out"
+echo
+for format in mp3 ogg; do
+    cw="ebook2cw -w 20 -f 800 -s 11025 -p"
+    [ "$format" = ogg ] && cw="$cw -O"
+    echo "$format: tolvek-cli / ebook2cw: time $(ratio "${wall_of[tolvek-cli text -o part.$format]}" "${wall_of[$cw]}")" \
+        "(goal: at most 0.5), size $(ratio "${size_of[tolvek-cli text -o part.$format]}" "${size_of[$cw]}")" \
+        "(goal: at most 1.0), CPU time $(ratio "${cpu_of[tolvek-cli text -o part.$format]}" "${cpu_of[$cw]}")" \
+        "(goal: at most 1.0); chapters, --jobs $cores against --jobs 1: time" \
+        "$(ratio "${wall_of[tolvek-cli text --chapter CHAPTER --jobs $cores, $format]}" \
+            "${wall_of[tolvek-cli text --chapter CHAPTER --jobs 1, $format]}")"
+done

@@ -5,6 +5,7 @@
 
 #include "cli/band_output.h"
 #include "cli/encode/encoded_output.h"
+#include "cli/handed_off_output.h"
 #include "cli/i18n.h"
 #include "cli/lesson/written_text.h"
 #include "cli/parts/output_target.h"
@@ -24,15 +25,20 @@ namespace {
 
 constexpr std::int64_t kSecondsPerMinute = 60;
 
+// With files finishing beside the keyer, it runs this far ahead of each encoder: 64 blocks
+// (2 MiB, 95 seconds at 11025 Hz), which the encoder still writes while the next file is keyed.
+constexpr std::size_t kHandedOffQueuedBlocks = 64;
+
 // Nothing changes the settings while a command-line job runs; a signal stops it.
 CallbackEvents StopEvents(const ProgressSink& progress = {}) {
     return CallbackEvents([] { ThrowIfStopRequested(); }, progress, true);
 }
 
 // The file is written under an unfinished name and replaces path only once complete; the
-// record names path itself, the file the user asked for.
+// record names path itself, the file the user asked for. With a group, the file finishes
+// there once keyed.
 std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputChoice& choice,
-                                        WrittenFile& record) {
+                                        WrittenFile& record, FinishingGroup* group = nullptr) {
     // A WAV or FLAC file gets its length in its header once it is complete.
     if ((choice.format == OutputFormat::Wav || choice.format == OutputFormat::Flac) &&
         IsStream(path)) {
@@ -40,9 +46,17 @@ std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputCho
                               "“ ist eine Pipe: WAV und FLAC schreiben ihren Kopf am " +
                               "Ende neu, was eine Pipe nicht kann; Ogg, Opus und MP3 gehen");
     }
-    auto replacing = std::make_unique<ReplacingOutput>(
-        path, [choice](const std::string& written) { return MakeOutput(written, choice); });
-    return std::make_unique<RecordedOutput>(std::move(replacing), path, record);
+    const std::size_t queued = group != nullptr && group->jobs() > 1
+                                   ? kHandedOffQueuedBlocks
+                                   : EncodingThread::kQueuedBlocks;
+    std::unique_ptr<JobOutput> output =
+        std::make_unique<ReplacingOutput>(path, [choice, queued](const std::string& written) {
+            return MakeOutput(written, choice, queued);
+        });
+    if (group != nullptr) {
+        output = std::make_unique<HandedOffOutput>(std::move(output), path, *group);
+    }
+    return std::make_unique<RecordedOutput>(std::move(output), path, record);
 }
 
 // A part's output for the counting pass: it takes every sample and writes nothing.
@@ -67,8 +81,9 @@ private:
 PartedOutput KeyParts(const std::string& text_path, const std::string& output_path,
                       const GeneratorSettings& settings, const KeyingStyle& style,
                       const PartChoice& parts, const BandConditions& band, JobEvents& events,
-                      OutputMaker make, bool makes_files = true) {
-    PartedOutput output(output_path, std::move(make), makes_files);
+                      OutputMaker make, bool makes_files = true,
+                      std::function<void()> settle = {}) {
+    PartedOutput output(output_path, std::move(make), makes_files, std::move(settle));
     const std::int64_t minute = kSecondsPerMinute * settings.SampleRate;
     PartBreaks breaks(events, output, parts.chapter_mark, parts.split_minutes * minute, minute,
                       style.charset == Charset::kExtended);
@@ -96,11 +111,12 @@ FileTags PartTags(FileTags tags, const std::string& heading, const std::string& 
 
 }  // namespace
 
-std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoice& choice) {
+std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoice& choice,
+                                      std::size_t queued_blocks) {
     if (choice.format == OutputFormat::Wav) {
         return std::make_unique<WaveOutput>(path);
     }
-    return std::make_unique<EncodedOutput>(path, choice.format, choice.encoder);
+    return std::make_unique<EncodedOutput>(path, choice.format, choice.encoder, queued_blocks);
 }
 
 void KeyString(const std::string& path, const std::string& text, const GeneratorSettings& settings,
@@ -120,21 +136,23 @@ void WriteSine(const std::string& path, const GeneratorSettings& settings,
 void KeyText(const std::string& text_path, const std::string& output_path,
              const GeneratorSettings& settings, const KeyingStyle& style,
              const OutputChoice& choice, const PartChoice& parts, const ProgressSink& progress,
-             WrittenFile& record) {
+             WrittenFile& record, FinishingGroup& group) {
     CallbackEvents events = StopEvents(progress);
     if (!parts.parted()) {
         CheckNotSameFile(text_path, output_path);
-        const std::unique_ptr<JobOutput> file = RecordedFile(output_path, choice, record);
+        const std::unique_ptr<JobOutput> file = RecordedFile(output_path, choice, record, &group);
         BandOutput output(*file, choice.band, settings);
         RenderTextFile(settings, text_path, output, events, style);
         return;
     }
     if (choice.format == OutputFormat::Wav) {
-        KeyParts(text_path, output_path, settings, style, parts, choice.band, events,
-                 [&](const std::string& path) {
-                     CheckNotSameFile(text_path, path);
-                     return RecordedFile(path, choice, record);
-                 });
+        KeyParts(
+            text_path, output_path, settings, style, parts, choice.band, events,
+            [&](const std::string& path) {
+                CheckNotSameFile(text_path, path);
+                return RecordedFile(path, choice, record, &group);
+            },
+            true, [&group] { group.Wait(); });
         return;
     }
     // The counting pass keys the text without writing, so that every part knows how many
@@ -148,17 +166,19 @@ void KeyText(const std::string& text_path, const std::string& output_path,
     const int count = counted.PartCount();
     const std::vector<std::string> headings = counted.Headings();
     int made = 0;
-    KeyParts(text_path, output_path, settings, style, parts, choice.band, events,
-             [&](const std::string& path) {
-                 CheckNotSameFile(text_path, path);
-                 ++made;
-                 OutputChoice tagged = choice;
-                 const std::size_t index = static_cast<std::size_t>(made - 1);
-                 tagged.encoder.tags = PartTags(
-                     choice.encoder.tags, index < headings.size() ? headings[index] : std::string(),
-                     output_path, made, std::max(count, made));
-                 return RecordedFile(path, tagged, record);
-             });
+    KeyParts(
+        text_path, output_path, settings, style, parts, choice.band, events,
+        [&](const std::string& path) {
+            CheckNotSameFile(text_path, path);
+            ++made;
+            OutputChoice tagged = choice;
+            const std::size_t index = static_cast<std::size_t>(made - 1);
+            tagged.encoder.tags = PartTags(
+                choice.encoder.tags, index < headings.size() ? headings[index] : std::string(),
+                output_path, made, std::max(count, made));
+            return RecordedFile(path, tagged, record, &group);
+        },
+        true, [&group] { group.Wait(); });
 }
 
 void KeyLesson(const std::string& lesson, const std::string& key_path,

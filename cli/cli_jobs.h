@@ -5,7 +5,9 @@
 #include <string>
 
 #include "cli/encode/encoder_settings.h"
+#include "cli/encode/encoding_thread.h"
 #include "cli/encode/output_format.h"
+#include "cli/finishing_pool.h"
 #include "cli/parts/written_file.h"
 #include "synth/band/band_conditions.h"
 #include "synth/jobs/job_events.h"
@@ -31,8 +33,10 @@ struct PartChoice {
     bool parted() const { return !chapter_mark.empty() || split_minutes > 0; }
 };
 
-// The output for one file: the window's WAV writer or an encoder.
-std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoice& choice);
+// The output for one file: the window's WAV writer or an encoder, which takes queued_blocks
+// blocks of samples ahead of what it has written.
+std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoice& choice,
+                                      std::size_t queued_blocks = EncodingThread::kQueuedBlocks);
 
 // The three jobs of the command line: the window's jobs with the command line's outputs and
 // events. Each is stopped by a signal at the next character or block of samples (StopError)
@@ -43,13 +47,14 @@ void KeyString(const std::string& path, const std::string& text, const Generator
 void WriteSine(const std::string& path, const GeneratorSettings& settings,
                const OutputChoice& choice, WrittenFile& record);
 
-// Keys the text at text_path into output_path, or into its numbered parts. Parts of an
-// encoded format are tagged with their number among all (a first, silent pass counts them)
-// and a title: the chapter's first line, else the title and the part's number.
+// Keys the text at text_path into output_path, or into its numbered parts; each file, once
+// keyed, finishes in group. Parts of an encoded format are tagged with their number among all
+// (a first, silent pass counts them) and a title: the chapter's first line, else the title and
+// the part's number.
 void KeyText(const std::string& text_path, const std::string& output_path,
              const GeneratorSettings& settings, const KeyingStyle& style,
              const OutputChoice& choice, const PartChoice& parts, const ProgressSink& progress,
-             WrittenFile& record);
+             WrittenFile& record, FinishingGroup& group);
 
 // Writes a lesson's answer key to key_path and keys the sound from that very file, as the text
 // job keys it, into output_path. Both are written under unfinished names: the sound replaces

@@ -19,6 +19,7 @@
 #include "cli/practice_options.h"
 #include "cli/stop_signal.h"
 #include "cli/text_runner.h"
+#include "cli/usable_cores.h"
 #include "synth/jobs/job_checks.h"
 #include "synth/settings/errors.h"
 #include "synth/settings/generator_settings.h"
@@ -32,6 +33,7 @@ using tolvek::GeneratorSettings;
 constexpr int kExitJobFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitSignalBase = 128;
+constexpr int kMostJobs = 256;
 
 // The window's defaults, from the settings record itself.
 const GeneratorSettings kDefaults;
@@ -46,6 +48,7 @@ struct Options {
     std::vector<std::string> words;
     std::vector<std::string> inputs;
     std::optional<bool> progress;
+    int jobs = tolvek::cli::UsableCores();
 };
 
 void AddSettingOptions(CLI::App& command, Options& options) {
@@ -176,6 +179,11 @@ int main(int argc, char** argv) {
         "--progress", [&] { options.progress = true; }, "show a progress bar on stderr");
     text_command->add_flag_callback(
         "--no-progress", [&] { options.progress = false; }, "show no progress bar");
+    text_command
+        ->add_option("--jobs", options.jobs,
+                     cli::Tr("files encoded at once (default: the cores this process may use)"))
+        ->check(CLI::Range(1, kMostJobs))
+        ->type_name("N");
     cli::AddKeyingOptions(*text_command, keying);
     cli::AddBandOptions(*text_command, band);
 
@@ -246,7 +254,7 @@ int main(int argc, char** argv) {
         } else {
             const bool show_progress = options.progress.value_or(::isatty(STDERR_FILENO) == 1);
             return cli::KeyTexts(texts, settings, style, output_options.parts, show_progress,
-                                 record)
+                                 options.jobs, record)
                        ? 0
                        : kExitJobFailed;
         }

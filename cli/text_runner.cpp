@@ -3,12 +3,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "cli/failure_text.h"
+#include "cli/finishing_pool.h"
+#include "cli/i18n.h"
 #include "cli/progress_bar.h"
 #include "cli/spooled_text.h"
 #include "cli/stop_signal.h"
@@ -32,9 +36,11 @@ double WeightOf(const std::string& input) {
 }
 
 void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const KeyingStyle& style,
-            const PartChoice& parts, const ProgressSink& progress, WrittenFile& record) {
+            const PartChoice& parts, const ProgressSink& progress, WrittenFile& record,
+            FinishingGroup& group) {
     if (text.input != kStandardInput) {
-        KeyText(text.input, text.output, settings, style, text.choice, parts, progress, record);
+        KeyText(text.input, text.output, settings, style, text.choice, parts, progress, record,
+                group);
         return;
     }
     std::optional<SpooledText> spooled;
@@ -46,7 +52,8 @@ void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const Ke
             "/tmp) ablegen: " +
             FailureText(error));
     }
-    KeyText(spooled->path(), text.output, settings, style, text.choice, parts, progress, record);
+    KeyText(spooled->path(), text.output, settings, style, text.choice, parts, progress, record,
+            group);
 }
 
 // A failure named by its input, or by its output once that was being written.
@@ -55,8 +62,26 @@ void ReportFailure(const std::string& name, const std::exception& error, bool ba
     if (bar_shown) {
         std::fputc('\n', stderr);
     }
+    // A file that failed while it finished beside the keyer is named itself.
+    if (const auto* handed = dynamic_cast<const FinishFailure*>(&error)) {
+        try {
+            std::rethrow_exception(handed->failure());
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "%s\n", FailureText(failure, handed->path(), name).c_str());
+        } catch (...) {
+            std::fprintf(stderr, "%s%s: %s\n", name.c_str(), handed->path().c_str(),
+                         Tr("the file could not be finished"));
+        }
+        return;
+    }
     std::fprintf(stderr, "%s\n", FailureText(error, output, name).c_str());
 }
+
+// A text whose last files are still finishing, and the name its failure is reported by.
+struct FinishingText {
+    std::string name;
+    std::unique_ptr<FinishingGroup> group;
+};
 
 // The texts whose inputs can be read, every input looked at before any output is made; a
 // failing one is reported by its name, also when it is the only one.
@@ -76,10 +101,26 @@ std::vector<PlannedText> ReadableTexts(const std::vector<PlannedText>& texts) {
 }  // namespace
 
 bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& settings,
-              const KeyingStyle& style, const PartChoice& parts, bool show_progress,
+              const KeyingStyle& style, const PartChoice& parts, bool show_progress, int jobs,
               WrittenFile& record) {
     const std::vector<PlannedText> texts = ReadableTexts(planned);
     bool all_done = texts.size() == planned.size();
+    // A single file has nothing to encode beside it: it keeps the short queue of one encoder.
+    FinishingPool pool(texts.size() > 1 || parts.parted() ? jobs : 1);
+    std::deque<FinishingText> finishing;  // after the pool: its files finish before it goes
+    // Reports the texts, in their order, whose files are all finished; with wait, all of them.
+    const auto settle = [&](bool wait) {
+        while (!finishing.empty() && (wait || finishing.front().group->Done())) {
+            const FinishingText text = std::move(finishing.front());
+            finishing.pop_front();
+            try {
+                text.group->Wait();
+            } catch (const std::exception& error) {
+                all_done = false;
+                ReportFailure(text.name, error, show_progress);
+            }
+        }
+    };
     std::optional<ProgressBar> bar;
     if (show_progress) {
         bar.emplace(stderr);
@@ -109,18 +150,23 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
         };
         // A stop before this text's file is made names no file of an earlier text.
         record = WrittenFile{};
+        const std::string name = planned.size() > 1 ? texts[k].input + ": " : "";
+        auto group = std::make_unique<FinishingGroup>(pool);
         try {
-            KeyOne(texts[k], settings, style, parts, progress, record);
+            KeyOne(texts[k], settings, style, parts, progress, record, *group);
+            finishing.push_back(FinishingText{name, std::move(group)});
         } catch (const StopError&) {
             throw;
         } catch (const std::exception& error) {
             ThrowIfStopRequested();
             all_done = false;
-            ReportFailure(planned.size() > 1 ? texts[k].input + ": " : "", error, bar.has_value(),
-                          record.path);
+            group.reset();  // its other files are finished before the failure is told
+            ReportFailure(name, error, bar.has_value(), record.path);
         }
         done += weight;
+        settle(false);
     }
+    settle(true);
     return all_done;
 }
 

@@ -16,7 +16,7 @@ std::unique_ptr<FileEncoder> MakeFileEncoder(const std::string& path, OutputForm
 
 SampleSink& EncodedOutput::Begin(std::int32_t sample_rate, std::optional<std::int64_t> /*length*/) {
     writer_ = MakeFileEncoder(path_, format_, sample_rate, settings_);
-    thread_.emplace(*writer_);
+    thread_.emplace(*writer_, EncodingThread::kBlockSize, queued_);
     return *thread_;
 }
 

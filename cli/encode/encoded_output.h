@@ -24,8 +24,13 @@ std::unique_ptr<FileEncoder> MakeFileEncoder(const std::string& path, OutputForm
 // bits, without the WAV header's limit.
 class EncodedOutput final : public JobOutput {
 public:
-    EncodedOutput(std::string path, OutputFormat format, EncoderSettings settings)
-        : path_(std::move(path)), format_(format), settings_(std::move(settings)) {}
+    // queued_blocks: how far the keyer may run ahead of the encoder.
+    EncodedOutput(std::string path, OutputFormat format, EncoderSettings settings,
+                  std::size_t queued_blocks = EncodingThread::kQueuedBlocks)
+        : path_(std::move(path)),
+          format_(format),
+          settings_(std::move(settings)),
+          queued_(queued_blocks) {}
 
     SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) override;
     void Finish(std::int64_t sample_count, std::int32_t sample_rate) override;
@@ -35,6 +40,7 @@ private:
     std::string path_;
     OutputFormat format_;
     EncoderSettings settings_;
+    std::size_t queued_;
     std::unique_ptr<FileEncoder> writer_;
     std::optional<EncodingThread> thread_;  // after the writer: it stops before the writer ends
 };

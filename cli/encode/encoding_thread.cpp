@@ -1,32 +1,10 @@
 #include "cli/encode/encoding_thread.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
 
+#include "cli/encode/signals_blocked.h"
+
 namespace tolvek::cli {
-
-namespace {
-
-// Blocks every signal in the calling thread while it lives, so that a thread started
-// meanwhile inherits the mask and the main thread alone takes Ctrl+C and its kin.
-class SignalsBlocked {
-public:
-    SignalsBlocked() {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &previous_);
-    }
-    SignalsBlocked(const SignalsBlocked&) = delete;
-    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-
-private:
-    sigset_t previous_;
-};
-
-}  // namespace
 
 EncodingThread::EncodingThread(SampleSink& target, std::size_t block_size,
                                std::size_t queued_blocks)

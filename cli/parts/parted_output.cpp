@@ -53,8 +53,12 @@ bool MayBePartOf(const std::string& candidate, const std::string& path) {
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-PartedOutput::PartedOutput(std::string path, OutputMaker make, bool makes_files)
-    : path_(std::move(path)), make_(std::move(make)), makes_files_(makes_files) {}
+PartedOutput::PartedOutput(std::string path, OutputMaker make, bool makes_files,
+                           std::function<void()> settle)
+    : path_(std::move(path)),
+      make_(std::move(make)),
+      makes_files_(makes_files),
+      settle_(std::move(settle)) {}
 
 SampleSink& PartedOutput::Begin(std::int32_t sample_rate, std::optional<std::int64_t> /*length*/) {
     sample_rate_ = sample_rate;
@@ -145,6 +149,9 @@ void PartedOutput::WidenNumbers() const {
     const int width = DigitsOf(parts_);
     if (width <= kNarrowestNumber) {
         return;
+    }
+    if (settle_) {
+        settle_();
     }
     for (int number = 1; number <= parts_; ++number) {
         if (DigitsOf(number) < width) {

@@ -27,11 +27,13 @@ bool MayBePartOf(const std::string& candidate, const std::string& path);
 // keyer writes into one sink, and NextPart finishes the current file for what it holds; the
 // next begins with the next sample, so that no sample is lost or doubled at a seam. Each file keeps
 // its own count and size limit. Finish ends the last file and, when there are 100 files or more,
-// gives every number the width of the largest.
+// gives every number the width of the largest, once settle has returned (it waits for the files
+// that finish elsewhere).
 class PartedOutput final : public JobOutput, private SampleSink {
 public:
     // Without files (a pass that only counts the parts), numbers are never widened.
-    PartedOutput(std::string path, OutputMaker make, bool makes_files = true);
+    PartedOutput(std::string path, OutputMaker make, bool makes_files = true,
+                 std::function<void()> settle = {});
 
     SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) override;
     void Finish(std::int64_t sample_count, std::int32_t sample_rate) override;
@@ -71,6 +73,7 @@ private:
     std::string path_;
     OutputMaker make_;
     bool makes_files_;
+    std::function<void()> settle_;
     std::int32_t sample_rate_ = 0;
     int parts_ = 0;
     std::unique_ptr<JobOutput> part_;

@@ -302,5 +302,35 @@ TEST(FileSafetySizeLimitTest, ALimitMetMidJobLeavesTheOldFile) {
     }
 }
 
+// A part that fails fails the run with the part's name, whether it fails while it is keyed or
+// while it finishes beside the keying of the next one; what it began is removed.
+TEST(FileSafetySizeLimitTest, APartThatMeetsTheLimitFailsTheRunWithItsName) {
+    std::string long_chapter = "#";
+    for (int k = 0; k < 12; ++k) {
+        long_chapter += "PARIS ";
+    }
+    for (const std::string extension : {"flac", "ogg", "mp3"}) {
+        for (const std::string jobs : {"1", "2", "4"}) {
+            const test::TempDir folder;
+            test::WriteFileBytes(folder.File("buch.txt"), "E\n" + long_chapter + "\n#T\n");
+            const test::ProcessResult result =
+                test::RunProcess({.args = {TOLVEK_CLI_PATH, "text", "--chapter", "#", "--jobs",
+                                           jobs, "--format", extension, folder.File("buch.txt")},
+                                  .in_child = [] {
+                                      const rlimit limit{.rlim_cur = 16384, .rlim_max = 16384};
+                                      ::setrlimit(RLIMIT_FSIZE, &limit);
+                                  }});
+            EXPECT_EQ(result.exit_code, 1) << extension << " with " << jobs << " jobs";
+            EXPECT_EQ(result.err, folder.File("buch-02." + extension) +
+                                      ": Die Datei wird größer, als das Dateisystem oder die "
+                                      "Grenze der Dateigröße erlaubt.\n")
+                << extension << " with " << jobs << " jobs";
+            EXPECT_TRUE(fs::exists(folder.File("buch-01." + extension)));
+            EXPECT_FALSE(fs::exists(folder.File("buch-02." + extension)));
+            EXPECT_TRUE(Leftovers(folder).empty()) << extension << " with " << jobs << " jobs";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tolvek

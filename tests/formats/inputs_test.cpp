@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 
@@ -103,6 +104,36 @@ TEST_F(InputsTest, TheProgressBarCountsTheInputs) {
     EXPECT_NE(result.err.find("1/2 " + dir_.File("a.wav")), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("100 %"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("2/2 " + dir_.File("c.wav")), std::string::npos) << result.err;
+}
+
+// A text whose file fails while it finishes beside the keying of the next text is told by that
+// file, as when it fails while it is keyed, and the texts after it are written all the same.
+TEST_F(InputsTest, AFileThatFailsBesideTheNextTextIsToldByItsName) {
+    std::string long_text;
+    for (int k = 0; k < 12; ++k) {
+        long_text += "PARIS ";
+    }
+    const std::string long_path = dir_.File("lang.txt");
+    test::WriteFileBytes(long_path, long_text);
+    for (const std::string jobs : {"1", "2", "3"}) {
+        const test::ProcessResult result =
+            test::RunProcess({.args = {TOLVEK_CLI_PATH, "text", "--jobs", jobs, "--format", "mp3",
+                                       long_path, a_, c_},
+                              .in_child = [] {
+                                  const rlimit limit{.rlim_cur = 16384, .rlim_max = 16384};
+                                  ::setrlimit(RLIMIT_FSIZE, &limit);
+                              }});
+        EXPECT_EQ(result.exit_code, 1) << jobs;
+        EXPECT_EQ(result.err, dir_.File("lang.mp3") +
+                                  ": Die Datei wird größer, als das Dateisystem oder die Grenze "
+                                  "der Dateigröße erlaubt.\n")
+            << jobs;
+        EXPECT_FALSE(std::filesystem::exists(dir_.File("lang.mp3"))) << jobs;
+        EXPECT_GT(ReadSoundFile(dir_.File("a.mp3")).frames, 0) << jobs;
+        EXPECT_GT(ReadSoundFile(dir_.File("c.mp3")).frames, 0) << jobs;
+        std::filesystem::remove(dir_.File("a.mp3"));
+        std::filesystem::remove(dir_.File("c.mp3"));
+    }
 }
 
 }  // namespace

@@ -205,6 +205,53 @@ TEST_F(PartsTest, ChaptersAndSplitsTogether) {
     EXPECT_TRUE(ReadSoundFile(dir_.File(last)).samples == Keyed(second));
 }
 
+// However many files encode at once, every part is the file one encoder makes, byte for byte:
+// short chapters (each finishing beside the keying of the next), 101 of them (renumbered once
+// all are in place), and several inputs sharing the encoders.
+TEST_F(PartsTest, ThePartsAreTheSameWhateverTheJobs) {
+    std::string text;
+    for (int k = 0; k < 101; ++k) {
+        text += "K " + std::string(1 + k % 7, 'E') + "\n";
+    }
+    test::WriteFileBytes(text_path_, text);
+    test::WriteFileBytes(dir_.File("zwei.txt"), "K TEST\nK DE TOLVEK\n");
+    for (const std::string extension : {"flac", "mp3", "wav"}) {
+        std::vector<std::string> reference;
+        for (const std::string jobs : {"1", "2", "4"}) {
+            const std::string out = dir_.File("jobs" + jobs);
+            std::filesystem::create_directory(out);
+            const test::ProcessResult result =
+                Cli({"text", "--jobs", jobs, "--chapter", "K", "--format", extension,
+                     "--output-dir", out, text_path_, dir_.File("zwei.txt")});
+            ASSERT_EQ(result.exit_code, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            std::vector<std::string> files;
+            for (const std::string name :
+                 {"buch-001", "buch-002", "buch-057", "buch-101", "zwei-01", "zwei-02"}) {
+                files.push_back(test::ReadFileBytes(out + "/" + name + "." + extension));
+            }
+            EXPECT_FALSE(std::filesystem::exists(out + "/buch-102." + extension));
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out),
+                                    std::filesystem::directory_iterator()),
+                      103)
+                << extension << " with " << jobs << " jobs";
+            if (reference.empty()) {
+                reference = files;
+                continue;
+            }
+            EXPECT_TRUE(files == reference) << extension << " with " << jobs << " jobs";
+        }
+        for (const std::string jobs : {"1", "2", "4"}) {
+            std::filesystem::remove_all(dir_.File("jobs" + jobs));
+        }
+    }
+    ASSERT_EQ(
+        Cli({"text", "--jobs", "2", "--chapter", "K", "--format", "flac", text_path_}).exit_code,
+        0);
+    EXPECT_TRUE(ReadSoundFile(dir_.File("buch-042.flac")).samples ==
+                Keyed("K " + std::string(1 + 41 % 7, 'E') + "\n"));
+}
+
 TEST_F(PartsTest, ATextThatEndsInSilentBytesAfterABreakLeavesNoEmptyFile) {
     test::WriteFileBytes(text_path_, "E\n#\n#");
     ASSERT_EQ(Cli({"text", "--chapter", "#", text_path_}).exit_code, 0);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 #include <thread>
+#include <tuple>
 
 #include "child_process.h"
 #include "file_bytes.h"
@@ -161,31 +162,52 @@ TEST_F(StopTest, AStopWhileStandardInputIsStillOpenEndsAtOnce) {
     ::close(writer);
 }
 
+// The samples of a finished part: a WAV file's by its size, an encoded one's as decoded.
+std::int64_t FinishedPart(const std::string& path) {
+    if (path.ends_with(".wav")) {
+        return FinishedWave(path);
+    }
+    const test::SoundFile decoded = ReadSoundFile(path);
+    EXPECT_EQ(decoded.rate, kRate) << path;
+    return decoded.frames;
+}
+
 TEST_F(StopTest, ASplitJobStoppedByASignalKeepsItsPartsAndEndsTheOneItIsOn) {
-    const test::ProcessResult result =
-        StopMidway({"text", "--rate", std::to_string(kRate), "--split-minutes", "1", "-o",
-                    dir_.File("teile.wav"), text_path_},
-                   dir_.File("teile-03.wav"), SIGINT);
-    EXPECT_EQ(result.exit_code, 128 + SIGINT);
-    // The job may have gone on to later parts before the signal came: every part before the
-    // last holds its minute, the last what it had when stopped, and the message names it.
-    int last = 0;
-    const auto part = [&](int number) {
-        char name[32];
-        std::snprintf(name, sizeof name, "teile-%02d.wav", number);
-        return dir_.File(name);
+    struct Row {
+        const char* format;
+        const char* jobs;
+        std::uintmax_t min_bytes;  // of the third part before the stop
     };
-    while (std::filesystem::exists(part(last + 1))) {
-        ++last;
+    for (const Row& row :
+         {Row{"wav", "1", 200'000}, Row{"wav", "2", 200'000}, Row{"flac", "3", 200'000}}) {
+        const std::string stem = std::string("teile-") + row.format + "-" + row.jobs;
+        const auto part = [&](int number) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s-%02d.%s", stem.c_str(), number, row.format);
+            return dir_.File(name);
+        };
+        const test::ProcessResult result =
+            StopMidway({"text", "--rate", std::to_string(kRate), "--split-minutes", "1", "--jobs",
+                        row.jobs, "-o", dir_.File(stem + "." + row.format), text_path_},
+                       part(3), SIGINT, row.min_bytes);
+        EXPECT_EQ(result.exit_code, 128 + SIGINT) << row.format << row.jobs;
+        // The job may have gone on to later parts before the signal came: every part before
+        // the last holds its minute, the last what it had when stopped, and the message names
+        // it. Parts still encoding beside the keyer are finished too.
+        int last = 0;
+        while (std::filesystem::exists(part(last + 1))) {
+            ++last;
+        }
+        ASSERT_GE(last, 3) << row.format << row.jobs;
+        for (int number = 1; number < last; ++number) {
+            EXPECT_GE(FinishedPart(part(number)), 60 * kRate) << part(number);
+        }
+        const std::int64_t n = FinishedPart(part(last));
+        EXPECT_NEAR(ReportedSeconds(result.err, part(last)), static_cast<double>(n) / kRate, 0.05);
+        for (int number = 1; number <= last + 1; ++number) {
+            EXPECT_EQ(UnfinishedSize(part(number)), static_cast<std::uintmax_t>(-1)) << number;
+        }
     }
-    ASSERT_GE(last, 3);
-    for (int number = 1; number < last; ++number) {
-        EXPECT_GE(FinishedWave(part(number)), 60U * kRate) << number;
-    }
-    const std::uint32_t n = FinishedWave(part(last));
-    EXPECT_NEAR(ReportedSeconds(result.err, part(last)), static_cast<double>(n) / kRate, 0.05);
-    EXPECT_EQ(UnfinishedSize(part(last + 1)), static_cast<std::uintmax_t>(-1));
-    EXPECT_EQ(UnfinishedSize(part(last)), static_cast<std::uintmax_t>(-1));
 }
 
 TEST_F(StopTest, AStopDuringSeveralInputsEndsTheRunAtTheTextItIsOn) {
@@ -195,16 +217,25 @@ TEST_F(StopTest, AStopDuringSeveralInputsEndsTheRunAtTheTextItIsOn) {
     }
     const std::string first = dir_.File("kurz.txt");
     test::WriteFileBytes(first, words);
-    const std::string second = dir_.File("buch.wav");
     const std::string third = dir_.File("danach.txt");
     test::WriteFileBytes(third, words);
-    const test::ProcessResult result = StopMidway(
-        {"text", "--rate", std::to_string(kRate), first, text_path_, third}, second, SIGTERM);
-    EXPECT_EQ(result.exit_code, 128 + SIGTERM);
-    EXPECT_GT(FinishedWave(dir_.File("kurz.wav")), 0U);
-    const std::uint32_t n = FinishedWave(second);
-    EXPECT_NEAR(ReportedSeconds(result.err, second), static_cast<double>(n) / kRate, 0.05);
-    EXPECT_FALSE(std::filesystem::exists(dir_.File("danach.wav")));
+    // With two jobs the first text's file may still be encoding when the stop comes: it is
+    // finished all the same.
+    for (const auto& [format, jobs, tolerance] :
+         {std::tuple{"wav", "1", 0.05}, std::tuple{"mp3", "2", 0.2}}) {
+        const std::string out = dir_.File(std::string("aus-") + format);
+        std::filesystem::create_directory(out);
+        const std::string second = out + "/buch." + format;
+        const test::ProcessResult result =
+            StopMidway({"text", "--rate", std::to_string(kRate), "--jobs", jobs, "--format", format,
+                        "--output-dir", out, first, text_path_, third},
+                       second, SIGTERM, 200'000);
+        EXPECT_EQ(result.exit_code, 128 + SIGTERM) << format;
+        EXPECT_GT(FinishedPart(out + "/kurz." + format), 20 * kRate) << format;
+        const std::int64_t n = FinishedPart(second);
+        EXPECT_NEAR(ReportedSeconds(result.err, second), static_cast<double>(n) / kRate, tolerance);
+        EXPECT_FALSE(std::filesystem::exists(out + "/danach." + format)) << format;
+    }
 }
 
 }  // namespace
