@@ -1,10 +1,13 @@
 #include "cli/keying_options.h"
 
+#include "cli/i18n.h"
+#include "cli/option_checks.h"
+
 namespace tolvek::cli {
 
 namespace {
 
-constexpr const char* kGroup = "Keying for learners";
+constexpr const char* kGroup = TrLater("Keying for learners");
 
 // A tempo in letters per minute as words per minute, a fifth of it: 103 gives "20.6".
 std::string WordsPerMinuteText(std::int32_t tempo) {
@@ -17,46 +20,46 @@ std::string WordsPerMinuteText(std::int32_t tempo) {
 void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
     command
         .add_option("--wpm", options.words_per_minute,
-                    "speed in words per minute (2 to 60) by the PARIS standard, instead of "
-                    "--tempo: the dit lasts 1.2 / N seconds, so --wpm 20 is --tempo 100")
+                    Tr("speed in words per minute (2 to 60) by the PARIS standard, instead of "
+                       "--tempo: the dit lasts 1.2 / N seconds, so --wpm 20 is --tempo 100"))
         ->type_name("N")
-        ->check(CLI::Range(2, 60))
+        ->check(InRange(2, 60))
         ->excludes(command.get_option("--tempo"))
-        ->group(kGroup);
+        ->group(Tr(kGroup));
     command
         .add_option("--spacing", options.spacing,
-                    "the gaps: 'window' (default) as the window keys them, 4 units between "
-                    "letters and 11 between words; 'standard' the international 1 between "
-                    "dits and dahs, 3 between letters, 7 between words")
-        ->check(CLI::IsMember({"window", "standard"}))
-        ->group(kGroup);
+                    Tr("the gaps: 'window' (default) as the window keys them, 4 units between "
+                       "letters and 11 between words; 'standard' the international 1 between "
+                       "dits and dahs, 3 between letters, 7 between words"))
+        ->transform(OneOf({"window", "standard"}))
+        ->group(Tr(kGroup));
     command
         .add_option("--farnsworth", options.farnsworth_wpm,
-                    "Farnsworth practice: letters keyed at full speed with standard spacing, "
-                    "the gaps between letters and words stretched so that the text comes at "
-                    "S words per minute (below the letter speed)")
+                    Tr("Farnsworth practice: letters keyed at full speed with standard "
+                       "spacing, the gaps between letters and words stretched so that the text "
+                       "comes at S words per minute (below the letter speed)"))
         ->type_name("S")
-        ->check(CLI::Range(2, 60))
-        ->group(kGroup);
+        ->check(InRange(2, 60))
+        ->group(Tr(kGroup));
     command
         .add_option("--ramp", options.ramp_ms,
-                    "soft edges: every dit and dah rises and falls over MS milliseconds (0 to "
-                    "20, default 0 = hard keying); 5 takes away the clicks")
+                    Tr("soft edges: every dit and dah rises and falls over MS milliseconds (0 "
+                       "to 20, default 0 = hard keying); 5 takes away the clicks"))
         ->type_name("MS")
-        ->check(CLI::Range(0, 20))
-        ->group(kGroup);
+        ->check(InRange(0, 20))
+        ->group(Tr(kGroup));
     command
         .add_option("--charset", options.charset,
-                    "'window' (default) the window's letters, digits and signs; 'extended' "
-                    "adds Ä Ö Ü ß É À Ñ ! & _ $ and prosigns in angle brackets such as <AR>, "
-                    "<SK>, <BT>, <KN>")
-        ->check(CLI::IsMember({"window", "extended"}))
-        ->group(kGroup);
+                    Tr("'window' (default) the window's letters, digits and signs; 'extended' "
+                       "adds Ä Ö Ü ß É À Ñ ! & _ $ and prosigns in angle brackets such as <AR>, "
+                       "<SK>, <BT>, <KN>"))
+        ->transform(OneOf({"window", "extended"}))
+        ->group(Tr(kGroup));
     command
         .add_option("--encoding", options.encoding,
-                    "how --charset extended reads the text: 'utf-8' (default) or 'latin-1'")
-        ->check(CLI::IsMember({"utf-8", "latin-1"}))
-        ->group(kGroup);
+                    Tr("how --charset extended reads the text: 'utf-8' (default) or 'latin-1'"))
+        ->transform(OneOf({"utf-8", "latin-1"}))
+        ->group(Tr(kGroup));
 }
 
 KeyingStyle KeyingStyleFrom(const KeyingOptions& options, std::int32_t tempo) {
@@ -67,20 +70,19 @@ KeyingStyle KeyingStyleFrom(const KeyingOptions& options, std::int32_t tempo) {
     style.charset = options.charset == "extended" ? Charset::kExtended : Charset::kWindow;
     style.encoding = options.encoding == "latin-1" ? TextEncoding::kLatin1 : TextEncoding::kUtf8;
     if (!options.encoding.empty() && style.charset != Charset::kExtended) {
-        throw CLI::ValidationError("--encoding", "only --charset extended reads an encoding");
+        throw CLI::ValidationError("--encoding", Tr("only --charset extended reads an encoding"));
     }
     if (options.farnsworth_wpm != 0) {
         if (options.spacing == "window") {
-            throw CLI::ValidationError("--farnsworth",
-                                       "Farnsworth keys standard spacing, not "
-                                       "--spacing window");
+            throw CLI::ValidationError("--farnsworth", Tr("Farnsworth keys standard spacing, not "
+                                                          "--spacing window"));
         }
         const std::int32_t letter_tempo =
             options.words_per_minute != 0 ? 5 * options.words_per_minute : tempo;
         if (5 * options.farnsworth_wpm >= letter_tempo) {
-            throw CLI::ValidationError("--farnsworth", "must be below the letter speed of " +
-                                                           WordsPerMinuteText(letter_tempo) +
-                                                           " words per minute");
+            throw CLI::ValidationError(
+                "--farnsworth", Format(Tr("must be below the letter speed of %s words per minute"),
+                                       WordsPerMinuteText(letter_tempo).c_str()));
         }
         style.farnsworth_wpm = options.farnsworth_wpm;
         style.spacing = Spacing::kStandard;

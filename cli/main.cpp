@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "cli/app_language.h"
 #include "cli/cli_jobs.h"
+#include "cli/core_message.h"
 #include "cli/failure_text.h"
+#include "cli/i18n.h"
 #include "cli/keying_options.h"
+#include "cli/option_checks.h"
 #include "cli/output_options.h"
 #include "cli/stop_signal.h"
 #include "cli/text_runner.h"
+#include "cli/usage_error_text.h"
+#include "cli/version_text.h"
 #include "synth/jobs/job_checks.h"
 #include "synth/settings/errors.h"
 #include "synth/settings/generator_settings.h"
@@ -45,16 +51,19 @@ struct Options {
 };
 
 void AddSettingOptions(CLI::App& command, Options& options) {
-    command.add_option("--tempo", options.tempo, "letters per minute")
-        ->check(CLI::Range(10, 300))
+    using tolvek::cli::InRange;
+    using tolvek::cli::Tr;
+    command.add_option("--tempo", options.tempo, Tr("letters per minute, 10 to 300"))
+        ->check(InRange(10, 300))
         ->capture_default_str();
-    command.add_option("--pitch", options.pitch, "tone frequency in Hz")
-        ->check(CLI::Range(500, 2500))
+    command.add_option("--pitch", options.pitch, Tr("tone frequency in Hz, 500 to 2500"))
+        ->check(InRange(500, 2500))
         ->capture_default_str();
-    command.add_option("--volume", options.volume, "volume in percent")
-        ->check(CLI::Range(0, 100))
+    command.add_option("--volume", options.volume, Tr("volume in percent, 0 to 100"))
+        ->check(InRange(0, 100))
         ->capture_default_str();
-    command.add_option("--rate", options.rate, "sample rate in Hz, as the window's box reads it")
+    command
+        .add_option("--rate", options.rate, Tr("sample rate in Hz, as the window's box reads it"))
         ->capture_default_str();
 }
 
@@ -64,7 +73,7 @@ void RefuseAsUsage(const char* option, Check check) {
     try {
         check();
     } catch (const tolvek::TolvekError& error) {
-        throw CLI::ValidationError(option, error.what());
+        throw CLI::ValidationError(option, tolvek::cli::CoreMessage(error.what()));
     }
 }
 
@@ -78,10 +87,11 @@ GeneratorSettings SettingsFrom(const Options& options, bool sine) {
     try {
         settings.SampleRate = tolvek::SampleRateFromText(options.rate);
     } catch (const tolvek::ConversionError& error) {
-        throw CLI::ValidationError("--rate", error.what());
+        throw CLI::ValidationError("--rate", tolvek::cli::CoreMessage(error.what()));
     }
     if (settings.SampleRate <= 0) {
-        throw CLI::ValidationError("--rate", "the sample rate must be greater than 0");
+        throw CLI::ValidationError("--rate",
+                                   tolvek::cli::Tr("the sample rate must be greater than 0"));
     }
     if (!sine) {
         RefuseAsUsage("--rate", [&] { tolvek::CheckMorseSettings(settings); });
@@ -98,48 +108,57 @@ int ReportStop(const tolvek::cli::StopError& stop, const tolvek::cli::WrittenFil
 
 int main(int argc, char** argv) {
     namespace cli = tolvek::cli;
+    using cli::Tr;
+    cli::UseLocaleLanguage();
     CLI::App app{
-        "Keys text as Morse code, or writes a sine tone, into a mono 16-bit WAV file, or into "
-        "FLAC, Ogg Vorbis, Ogg Opus or MP3."};
-    app.set_version_flag("--version", std::string(TOLVEK_VERSION));
+        Tr("Keys text as Morse code, or writes a sine tone, into a mono 16-bit WAV file, or "
+           "into FLAC, Ogg Vorbis, Ogg Opus or MP3."),
+        "tolvek-cli"};
+    cli::SpeakRunLanguage(app);
+    app.set_version_flag("--version", cli::VersionText("tolvek-cli", TOLVEK_VERSION),
+                         Tr("print the version and the licence and exit"));
     app.require_subcommand(1);
     Options options;
     cli::OutputOptions output_options;
     cli::KeyingOptions keying;
 
-    CLI::App* string_command = app.add_subcommand("string", "key the bytes of TEXT");
+    CLI::App* string_command = app.add_subcommand("string", Tr("key the bytes of TEXT"));
+    string_command->group(Tr("Commands"));
     AddSettingOptions(*string_command, options);
     cli::AddFormatOptions(*string_command, output_options);
-    string_command->add_option("-o,--output", options.output, "the file to write")
+    string_command->add_option("-o,--output", options.output, Tr("the file to write"))
         ->required()
         ->check(cli::NonEmptyName());
-    string_command->add_option("TEXT", options.text, "the text to key")->required();
+    string_command->add_option("TEXT", options.text, Tr("the text to key"))->required();
     cli::AddKeyingOptions(*string_command, keying);
 
-    CLI::App* sine_command = app.add_subcommand("sine", "write a plain sine tone");
+    CLI::App* sine_command = app.add_subcommand("sine", Tr("write a plain sine tone"));
+    sine_command->group(Tr("Commands"));
     AddSettingOptions(*sine_command, options);
     cli::AddFormatOptions(*sine_command, output_options);
-    sine_command->add_option("--seconds", options.seconds, "length of the tone")
-        ->check(CLI::Range(1, 100))
+    sine_command
+        ->add_option("--seconds", options.seconds, Tr("length of the tone in seconds, 1 to 100"))
+        ->check(cli::InRange(1, 100))
         ->capture_default_str();
-    sine_command->add_option("-o,--output", options.output, "the file to write")
+    sine_command->add_option("-o,--output", options.output, Tr("the file to write"))
         ->required()
         ->check(cli::NonEmptyName());
 
-    CLI::App* text_command = app.add_subcommand("text", "key text files");
+    CLI::App* text_command = app.add_subcommand("text", Tr("key text files"));
+    text_command->group(Tr("Commands"));
     AddSettingOptions(*text_command, options);
     cli::AddFormatOptions(*text_command, output_options);
     cli::AddTextOutputOptions(*text_command, output_options);
     text_command
         ->add_option("-o,--output", options.output,
-                     "the file to write (default: INPUT with the format's extension)")
+                     Tr("the file to write (default: INPUT with the format's extension)"))
         ->check(cli::NonEmptyName());
-    text_command->add_option("INPUT", options.inputs, "the text files to key; - for stdin")
+    text_command->add_option("INPUT", options.inputs, Tr("the text files to key; - for stdin"))
         ->required();
     text_command->add_flag_callback(
-        "--progress", [&] { options.progress = true; }, "show a progress bar on stderr");
+        "--progress", [&] { options.progress = true; }, Tr("show a progress bar on stderr"));
     text_command->add_flag_callback(
-        "--no-progress", [&] { options.progress = false; }, "show no progress bar");
+        "--no-progress", [&] { options.progress = false; }, Tr("show no progress bar"));
     cli::AddKeyingOptions(*text_command, keying);
 
     GeneratorSettings settings;
