@@ -135,7 +135,8 @@ TEST_F(KeyingCliTest, HelpExplainsEveryOption) {
              {"--wpm", "--spacing", "--farnsworth", "--ramp", "--charset", "--encoding"}) {
             EXPECT_NE(result.out.find(option + " "), std::string::npos) << command << option;
         }
-        EXPECT_NE(result.out.find("--tempo INT:INT in [10 - 300]"), std::string::npos);
+        EXPECT_NE(result.out.find("--tempo ZAHL=100"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("Buchstaben pro Minute, 10 bis 300"), std::string::npos);
     }
 }
 
