@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     cli::KeyingOptions keying;
 
     CLI::App* string_command = app.add_subcommand("string", Tr("key the bytes of TEXT"));
-    string_command->group(Tr("Commands"));
+    string_command->group(Tr("Subcommands"));
     AddSettingOptions(*string_command, options);
     cli::AddFormatOptions(*string_command, output_options);
     string_command->add_option("-o,--output", options.output, Tr("the file to write"))
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     cli::AddKeyingOptions(*string_command, keying);
 
     CLI::App* sine_command = app.add_subcommand("sine", Tr("write a plain sine tone"));
-    sine_command->group(Tr("Commands"));
+    sine_command->group(Tr("Subcommands"));
     AddSettingOptions(*sine_command, options);
     cli::AddFormatOptions(*sine_command, output_options);
     sine_command
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         ->check(cli::NonEmptyName());
 
     CLI::App* text_command = app.add_subcommand("text", Tr("key text files"));
-    text_command->group(Tr("Commands"));
+    text_command->group(Tr("Subcommands"));
     AddSettingOptions(*text_command, options);
     cli::AddFormatOptions(*text_command, output_options);
     cli::AddTextOutputOptions(*text_command, output_options);
