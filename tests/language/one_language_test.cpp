@@ -23,13 +23,18 @@ const std::set<std::string> kEnglishWords = {
     "information", "value", "range", "required", "expected", "missing", "must",
     "found",       "of",    "and",   "file",     "left",     "usage"};
 
-// The words of a text, lower case, without what the run was given (paths, option values).
-std::vector<std::string> WordsOf(std::string text, const std::vector<std::string>& given) {
+// A text without what the run was given (paths, option values), which is in no language.
+std::string Without(std::string text, const std::vector<std::string>& given) {
     for (const std::string& item : given) {
         for (std::size_t at; !item.empty() && (at = text.find(item)) != std::string::npos;) {
             text.erase(at, item.size());
         }
     }
+    return text;
+}
+
+// The words of a text, lower case.
+std::vector<std::string> WordsOf(const std::string& text) {
     std::vector<std::string> words;
     const std::regex word("[A-Za-z]+");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), word);
@@ -44,10 +49,11 @@ std::vector<std::string> WordsOf(std::string text, const std::vector<std::string
 }
 
 // What of the other language a run's text holds; empty when it is wholly in its own.
-std::string ForeignWords(const std::string& text, bool german,
+std::string ForeignWords(const std::string& output, bool german,
                          const std::vector<std::string>& given) {
+    const std::string text = Without(output, given);
     std::string foreign;
-    for (const std::string& word : WordsOf(text, given)) {
+    for (const std::string& word : WordsOf(text)) {
         if ((german ? kEnglishWords : kGermanWords).count(word) != 0) {
             foreign += word + " ";
         }
@@ -149,7 +155,7 @@ TEST_F(OneLanguageTest, TheSameFindingInEachLanguage) {
 }
 
 // gettext's own choice: German for every de_* locale and a LANGUAGE list that leads to it,
-// English for the C locale whatever LANGUAGE says, and for a locale this system lacks.
+// English for the plain C locale whatever LANGUAGE says, and for a locale this system lacks.
 TEST_F(OneLanguageTest, TheLocaleChoosesTheLanguage) {
     struct Case {
         std::string locale;
@@ -157,10 +163,10 @@ TEST_F(OneLanguageTest, TheLocaleChoosesTheLanguage) {
         bool german;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", "", true},  {"de_AT.UTF-8", "", true},      {"de_CH.UTF-8", "", true},
-        {"en_US.UTF-8", "", false}, {"C.UTF-8", "", false},         {"C", "", false},
-        {"C.UTF-8", "de", false},   {"fr_FR.UTF-8", "fr:de", true}, {"xx_YY.UTF-8", "", false},
-        {"en_GB.UTF-8", "", false},
+        {"de_DE.UTF-8", "", true},  {"de_AT.UTF-8", "", true},  {"de_CH.UTF-8", "", true},
+        {"en_US.UTF-8", "", false}, {"C.UTF-8", "", false},     {"C", "", false},
+        {"C", "de", false},         {"C.UTF-8", "de", true},    {"fr_FR.UTF-8", "fr:de", true},
+        {"xx_YY.UTF-8", "", false}, {"en_GB.UTF-8", "", false},
     };
     for (const Case& c : cases) {
         test::Command command{.args = {TOLVEK_CLI_PATH, "string", "--tempo", "5", "E"},
