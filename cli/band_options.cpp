@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/i18n.h"
+#include "cli/option_checks.h"
 
 namespace tolvek::cli {
 
@@ -27,7 +28,7 @@ void AddBandOptions(CLI::App& command, BandOptions& options) {
                        "tone's power while keyed against the power of the noise within "
                        "--bandwidth, or of all of it without a filter"))
         ->type_name("SNR_DB")
-        ->check(CLI::Range(-20.0, 40.0))
+        ->check(InDecimalRange(-20.0, 40.0))
         ->group(kGroup);
     CLI::Option* bandwidth =
         command
@@ -35,13 +36,13 @@ void AddBandOptions(CLI::App& command, BandOptions& options) {
                         Tr("band-limit tone and noise as a receiver's filter of this width in "
                            "Hz (50 to 5000) around the pitch would"))
             ->type_name("HZ")
-            ->check(CLI::Range(50, 5000))
+            ->check(InRange(50, 5000))
             ->group(kGroup);
     command
         .add_option("--filter-center", options.center_hz,
                     Tr("the filter's center in Hz (100 to 20000) instead of the pitch"))
         ->type_name("HZ")
-        ->check(CLI::Range(100, 20000))
+        ->check(InRange(100, 20000))
         ->needs(bandwidth)
         ->group(kGroup);
     command

@@ -42,9 +42,9 @@ std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputCho
     // A WAV or FLAC file gets its length in its header once it is complete.
     if ((choice.format == OutputFormat::Wav || choice.format == OutputFormat::Flac) &&
         IsStream(path)) {
-        throw JobRefusedError("„" + path +
-                              "“ ist eine Pipe: WAV und FLAC schreiben ihren Kopf am " +
-                              "Ende neu, was eine Pipe nicht kann; Ogg, Opus und MP3 gehen");
+        throw JobRefusedError(Format(Tr("\"%s\" is a pipe: WAV and FLAC rewrite their header "
+                                        "at the end, which a pipe cannot; Ogg, Opus and MP3 can"),
+                                     path.c_str()));
     }
     const std::size_t queued = group != nullptr && group->jobs() > 1
                                    ? kHandedOffQueuedBlocks

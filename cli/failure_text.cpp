@@ -8,6 +8,8 @@
 #include "cli/i18n.h"
 #include "synth/text/text_command.h"
 
+#include "cli/core_message.h"
+#include "cli/i18n.h"
 #include "synth/settings/errors.h"
 #include "wave/io_error.h"
 
@@ -53,15 +55,16 @@ std::string ConditionText(const std::exception& failure) {
         switch (io_error->code()) {
             case ENOSPC:
             case EDQUOT:
-                return ErrorBoxText(IoErrorMessage(kErrorDiskFull));
+                return ErrorBoxText(CoreMessage(IoErrorMessage(kErrorDiskFull)));
             case EFBIG:
-                return "Die Datei wird größer, als das Dateisystem oder die Grenze der "
-                       "Dateigröße erlaubt.";
+                return Tr(
+                    "The file grows larger than the file system or the file size limit "
+                    "allows.");
             default:
                 break;
         }
     }
-    return ErrorBoxText(failure.what());
+    return ErrorBoxText(CoreMessage(failure.what()));
 }
 
 }  // namespace

@@ -9,17 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "cli/app_language.h"
 #include "cli/band_options.h"
 #include "cli/cli_jobs.h"
+#include "cli/core_message.h"
 #include "cli/failure_text.h"
 #include "cli/i18n.h"
 #include "cli/keying_options.h"
+#include "cli/option_checks.h"
 #include "cli/output_options.h"
 #include "cli/practice.h"
 #include "cli/practice_options.h"
 #include "cli/stop_signal.h"
 #include "cli/text_runner.h"
 #include "cli/usable_cores.h"
+#include "cli/usage_error_text.h"
+#include "cli/version_text.h"
 #include "synth/jobs/job_checks.h"
 #include "synth/settings/errors.h"
 #include "synth/settings/generator_settings.h"
@@ -52,19 +57,21 @@ struct Options {
 };
 
 void AddSettingOptions(CLI::App& command, Options& options) {
-    command.add_option("--tempo", options.tempo, "letters per minute")
-        ->check(CLI::Range(10, 500))
+    using tolvek::cli::InRange;
+    using tolvek::cli::Tr;
+    command.add_option("--tempo", options.tempo, Tr("letters per minute, 10 to 500"))
+        ->check(InRange(10, 500))
         ->capture_default_str();
     command
         .add_option("--pitch", options.pitch,
-                    tolvek::cli::Tr("tone frequency in Hz, from 100 to below half the sample "
-                                    "rate"))
-        ->check(CLI::Range(100, 1'000'000))
+                    Tr("tone frequency in Hz, from 100 to below half the sample rate"))
+        ->check(InRange(100, 1'000'000))
         ->capture_default_str();
-    command.add_option("--volume", options.volume, "volume in percent")
-        ->check(CLI::Range(0, 100))
+    command.add_option("--volume", options.volume, Tr("volume in percent, 0 to 100"))
+        ->check(InRange(0, 100))
         ->capture_default_str();
-    command.add_option("--rate", options.rate, "sample rate in Hz, as the window's box reads it")
+    command
+        .add_option("--rate", options.rate, Tr("sample rate in Hz, as the window's box reads it"))
         ->capture_default_str();
 }
 
@@ -74,7 +81,7 @@ void RefuseAsUsage(const char* option, Check check) {
     try {
         check();
     } catch (const tolvek::TolvekError& error) {
-        throw CLI::ValidationError(option, error.what());
+        throw CLI::ValidationError(option, tolvek::cli::CoreMessage(error.what()));
     }
 }
 
@@ -100,20 +107,19 @@ GeneratorSettings SettingsFrom(const Options& options, bool sine, bool pitch_giv
     try {
         settings.SampleRate = tolvek::SampleRateFromText(options.rate);
     } catch (const tolvek::ConversionError& error) {
-        throw CLI::ValidationError("--rate", error.what());
+        throw CLI::ValidationError("--rate", tolvek::cli::CoreMessage(error.what()));
     }
     if (settings.SampleRate <= 0) {
-        throw CLI::ValidationError("--rate", "the sample rate must be greater than 0");
+        throw CLI::ValidationError("--rate",
+                                   tolvek::cli::Tr("the sample rate must be greater than 0"));
     }
     // A pitch at half the rate or above cannot be sampled; the default is left as the window
     // keys it at any rate.
     if (pitch_given && std::int64_t{2} * settings.Pitch >= settings.SampleRate) {
-        char message[160];
-        std::snprintf(message, sizeof message,
-                      tolvek::cli::Tr("the pitch of %d Hz must be below half the sample rate "
-                                      "of %d Hz"),
-                      settings.Pitch, settings.SampleRate);
-        throw CLI::ValidationError("--pitch", message);
+        throw CLI::ValidationError(
+            "--pitch", tolvek::cli::Format(tolvek::cli::Tr("the pitch of %d Hz must be below half "
+                                                           "the sample rate of %d Hz"),
+                                           settings.Pitch, settings.SampleRate));
     }
     if (!sine) {
         RefuseAsUsage("--rate", [&] { tolvek::CheckMorseSettings(settings); });
@@ -130,10 +136,15 @@ int ReportStop(const tolvek::cli::StopError& stop, const tolvek::cli::WrittenFil
 
 int main(int argc, char** argv) {
     namespace cli = tolvek::cli;
+    using cli::Tr;
+    cli::UseLocaleLanguage();
     CLI::App app{
-        "Keys text as Morse code, or writes a sine tone, into a mono 16-bit WAV file, or into "
-        "FLAC, Ogg Vorbis, Ogg Opus or MP3."};
-    app.set_version_flag("--version", std::string(TOLVEK_VERSION));
+        Tr("Keys text as Morse code, or writes a sine tone, into a mono 16-bit WAV file, or "
+           "into FLAC, Ogg Vorbis, Ogg Opus or MP3."),
+        "tolvek-cli"};
+    cli::SpeakRunLanguage(app);
+    app.set_version_flag("--version", cli::VersionText("tolvek-cli", TOLVEK_VERSION),
+                         Tr("print the version and the licence and exit"));
     app.require_subcommand(1);
     Options options;
     cli::OutputOptions output_options;
@@ -141,48 +152,51 @@ int main(int argc, char** argv) {
     cli::BandOptions band;
     cli::PracticeOptions practice;
 
-    CLI::App* string_command = app.add_subcommand("string", "key the bytes of TEXT");
+    CLI::App* string_command = app.add_subcommand("string", Tr("key the bytes of TEXT"));
+    string_command->group(Tr("Subcommands"));
     AddSettingOptions(*string_command, options);
     cli::AddFormatOptions(*string_command, output_options);
-    string_command->add_option("-o,--output", options.output, "the file to write")
+    string_command->add_option("-o,--output", options.output, Tr("the file to write"))
         ->required()
         ->check(cli::NonEmptyName());
     string_command
         ->add_option("TEXT", options.words,
-                     tolvek::cli::Tr("the text to key; several words are joined by single "
-                                     "spaces"))
+                     Tr("the text to key; several words are joined by single spaces"))
         ->required();
     cli::AddKeyingOptions(*string_command, keying);
     cli::AddBandOptions(*string_command, band);
 
-    CLI::App* sine_command = app.add_subcommand("sine", "write a plain sine tone");
+    CLI::App* sine_command = app.add_subcommand("sine", Tr("write a plain sine tone"));
+    sine_command->group(Tr("Subcommands"));
     AddSettingOptions(*sine_command, options);
     cli::AddFormatOptions(*sine_command, output_options);
-    sine_command->add_option("--seconds", options.seconds, "length of the tone")
-        ->check(CLI::Range(1, 100))
+    sine_command
+        ->add_option("--seconds", options.seconds, Tr("length of the tone in seconds, 1 to 100"))
+        ->check(cli::InRange(1, 100))
         ->capture_default_str();
-    sine_command->add_option("-o,--output", options.output, "the file to write")
+    sine_command->add_option("-o,--output", options.output, Tr("the file to write"))
         ->required()
         ->check(cli::NonEmptyName());
 
-    CLI::App* text_command = app.add_subcommand("text", "key text files");
+    CLI::App* text_command = app.add_subcommand("text", Tr("key text files"));
+    text_command->group(Tr("Subcommands"));
     AddSettingOptions(*text_command, options);
     cli::AddFormatOptions(*text_command, output_options);
     cli::AddTextOutputOptions(*text_command, output_options);
     text_command
         ->add_option("-o,--output", options.output,
-                     "the file to write (default: INPUT with the format's extension)")
+                     Tr("the file to write (default: INPUT with the format's extension)"))
         ->check(cli::NonEmptyName());
-    text_command->add_option("INPUT", options.inputs, "the text files to key; - for stdin")
+    text_command->add_option("INPUT", options.inputs, Tr("the text files to key; - for stdin"))
         ->required();
     text_command->add_flag_callback(
-        "--progress", [&] { options.progress = true; }, "show a progress bar on stderr");
+        "--progress", [&] { options.progress = true; }, Tr("show a progress bar on stderr"));
     text_command->add_flag_callback(
-        "--no-progress", [&] { options.progress = false; }, "show no progress bar");
+        "--no-progress", [&] { options.progress = false; }, Tr("show no progress bar"));
     text_command
         ->add_option("--jobs", options.jobs,
-                     cli::Tr("files encoded at once (default: the cores this process may use)"))
-        ->check(CLI::Range(1, kMostJobs))
+                     Tr("files encoded at once (default: the cores this process may use)"))
+        ->check(cli::InRange(1, kMostJobs))
         ->type_name("N");
     cli::AddKeyingOptions(*text_command, keying);
     cli::AddBandOptions(*text_command, band);
@@ -192,7 +206,8 @@ int main(int argc, char** argv) {
                             "answer key as text beside it"));
     AddSettingOptions(*practice_command, options);
     cli::AddFormatOptions(*practice_command, output_options);
-    practice_command->add_option("-o,--output", options.output, "the file to write")
+    practice_command->group(Tr("Subcommands"));
+    practice_command->add_option("-o,--output", options.output, Tr("the file to write"))
         ->required()
         ->check(cli::NonEmptyName());
     cli::AddPracticeOptions(*practice_command, practice);

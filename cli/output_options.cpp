@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <span>
 
 #include "cli/encode/output_format.h"
 #include "cli/encode/quality_levels.h"
 #include "cli/i18n.h"
+#include "cli/option_checks.h"
 #include "cli/parts/parted_output.h"
 #include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"
@@ -34,9 +36,10 @@ OutputFormat FormatFor(const std::string& path, const OutputOptions& options) {
     const std::optional<OutputFormat> format =
         options.format.empty() ? FormatFromPath(path) : FormatFromName(options.format);
     if (!format) {
-        throw CLI::ValidationError("-o", "the extension of " + path +
-                                             " names no format; the formats are " + FormatList() +
-                                             " (or give --format)");
+        throw CLI::ValidationError(
+            "-o", Format(Tr("the extension of %s names no format; the formats are %s (or give "
+                            "--format)"),
+                         path.c_str(), FormatList().c_str()));
     }
     return *format;
 }
@@ -47,7 +50,7 @@ std::string OutputFor(const std::string& input, const OutputOptions& options) {
     if (input == kStandardInput) {
         if (options.format.empty() || options.output_dir.empty()) {
             throw CLI::ValidationError(
-                "INPUT", "standard input (-) needs -o, or --format together with --output-dir");
+                "INPUT", Tr("standard input (-) needs -o, or --format together with --output-dir"));
         }
         return (std::filesystem::path(options.output_dir) /
                 (std::string(kStandardInputName) + "." + std::string(FormatName(format))))
@@ -77,9 +80,10 @@ void RefuseSharedOutputs(const std::vector<PlannedText>& texts) {
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
             if (SameFile(texts[earlier].output, texts[later].output)) {
                 throw CLI::ValidationError(
-                    "INPUT", texts[earlier].input + " and " + texts[later].input +
-                                 " would both write " + texts[later].output +
-                                 "; key them into different folders or one at a time");
+                    "INPUT", Format(Tr("%s and %s would both write %s; key them into different "
+                                       "folders or one at a time"),
+                                    texts[earlier].input.c_str(), texts[later].input.c_str(),
+                                    texts[later].output.c_str()));
             }
         }
     }
@@ -142,7 +146,7 @@ const CLI::Validator& Utf8Text() {
 const CLI::Validator& NonEmptyName() {
     static const CLI::Validator kNonEmpty(
         [](const std::string& name) {
-            return name.empty() ? std::string("the name is empty") : "";
+            return name.empty() ? std::string(Tr("the name is empty")) : "";
         },
         "", "NonEmptyName");
     return kNonEmpty;
@@ -151,19 +155,20 @@ const CLI::Validator& NonEmptyName() {
 void AddFormatOptions(CLI::App& command, OutputOptions& options) {
     options.encoder = EncoderSettings{};
     command
-        .add_option("--format", options.format,
-                    "the output's format, whatever its extension: " + FormatList())
-        ->transform(CLI::IsMember(FormatNames(), CLI::ignore_case));
+        .add_option(
+            "--format", options.format,
+            Format(Tr("the output's format, whatever its extension: %s"), FormatList().c_str()))
+        ->transform(OneOf(FormatNames()));
     command
         .add_option("--quality", options.encoder.quality,
-                    "ogg, opus and mp3: 0 the smallest file, 10 the best sound")
-        ->check(CLI::Range(kLowestQuality, kHighestQuality))
+                    Tr("ogg, opus and mp3: 0 the smallest file, 10 the best sound"))
+        ->check(InRange(kLowestQuality, kHighestQuality))
         ->capture_default_str();
     command
         .add_option("--bitrate", options.encoder.bitrate_kbps,
                     Tr("mp3 and opus: a constant bit rate in kbit/s instead of --quality"))
         ->type_name("KBPS")
-        ->check(CLI::PositiveNumber);
+        ->check(InRange(1, std::numeric_limits<std::int32_t>::max()));
     FileTags& tags = options.encoder.tags;
     struct TagOption {
         const char* name;
@@ -187,27 +192,27 @@ void AddFormatOptions(CLI::App& command, OutputOptions& options) {
 void AddTextOutputOptions(CLI::App& command, OutputOptions& options) {
     command
         .add_option("--output-dir", options.output_dir,
-                    "the folder for the files (default: beside each INPUT)")
+                    Tr("the folder for the files (default: beside each INPUT)"))
         ->type_name("DIR")
         ->check(NonEmptyName());
     command
         .add_option("--chapter", options.parts.chapter_mark,
-                    "a new file NAME-01, NAME-02, ... at every line that begins with MARK")
+                    Tr("a new file NAME-01, NAME-02, ... at every line that begins with MARK"))
         ->type_name("MARK");
     command
         .add_option("--split-minutes", options.parts.split_minutes,
-                    "a new file at the first word gap after N minutes of sound")
+                    Tr("a new file at the first word gap after N minutes of sound"))
         ->type_name("N")
-        ->check(CLI::Range(1, kLongestSplit));
+        ->check(InRange(1, kLongestSplit));
 }
 
 OutputChoice ChooseOutput(const std::string& path, const OutputOptions& options,
                           std::int32_t sample_rate) {
     const OutputFormat format = FormatFor(path, options);
     if (!TakesSampleRate(format, sample_rate)) {
-        throw CLI::ValidationError("--rate", std::string(FormatName(format)) +
-                                                 " takes only the sample rates " +
-                                                 SampleRatesText(format));
+        throw CLI::ValidationError("--rate", Format(Tr("%s takes only the sample rates %s"),
+                                                    std::string(FormatName(format)).c_str(),
+                                                    SampleRatesText(format).c_str()));
     }
     CheckBitrate(format, sample_rate, options.encoder.bitrate_kbps);
     // Tags would add chunks to the WAV file, which stays the window's bytes.
@@ -225,8 +230,9 @@ void RefuseInputsAmongParts(const std::vector<PlannedText>& texts) {
         for (const PlannedText& text : texts) {
             if (text.input != kStandardInput && MayBePartOf(text.input, parted.output)) {
                 throw CLI::ValidationError(
-                    "INPUT", text.input + " has the name of a part that " + parted.input +
-                                 " would write; rename it or key the texts one at a time");
+                    "INPUT", Format(Tr("%s has the name of a part that %s would write; rename "
+                                       "it or key the texts one at a time"),
+                                    text.input.c_str(), parted.input.c_str()));
             }
         }
     }
@@ -236,13 +242,14 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
                                    const std::string& output, const OutputOptions& options,
                                    std::int32_t sample_rate) {
     if (!output.empty() && inputs.size() > 1) {
-        throw CLI::ValidationError("-o", "-o takes a single INPUT; use --output-dir for several");
+        throw CLI::ValidationError("-o",
+                                   Tr("-o takes a single INPUT; use --output-dir for several"));
     }
     if (!output.empty() && !options.output_dir.empty()) {
-        throw CLI::ValidationError("-o", "-o and --output-dir exclude each other");
+        throw CLI::ValidationError("-o", Tr("-o and --output-dir exclude each other"));
     }
     if (std::count(inputs.begin(), inputs.end(), kStandardInput) > 1) {
-        throw CLI::ValidationError("INPUT", "standard input (-) can be read only once");
+        throw CLI::ValidationError("INPUT", Tr("standard input (-) can be read only once"));
     }
     std::vector<PlannedText> texts;
     for (const std::string& input : inputs) {

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include "cli/i18n.h"
 #include "cli/lesson/lesson_characters.h"
+#include "cli/option_checks.h"
 #include "cli/parts/output_target.h"
 
 namespace tolvek::cli {
@@ -50,7 +52,7 @@ void AddPracticeOptions(CLI::App& command, PracticeOptions& options) {
                            "(default 2: K and M), the newest of them twice as often as each "
                            "other"))
             ->type_name("N")
-            ->check(CLI::PositiveNumber)
+            ->check(InRange(1, std::numeric_limits<std::int32_t>::max()))
             ->group(kGroup);
     command
         .add_option("--koch-order", options.koch_order,
@@ -84,14 +86,14 @@ void AddPracticeOptions(CLI::App& command, PracticeOptions& options) {
         ->group(kGroup);
     command.add_option("--group-size", options.group_size, Tr("characters in a group (1 to 20)"))
         ->type_name("N")
-        ->check(CLI::Range(1, 20))
+        ->check(InRange(1, 20))
         ->capture_default_str()
         ->group(kGroup);
     command
         .add_option("--minutes", options.minutes,
                     Tr("minutes of sound the lesson holds (1 to 600)"))
         ->type_name("N")
-        ->check(CLI::Range(1, kLongestLesson))
+        ->check(InRange(1, kLongestLesson))
         ->capture_default_str()
         ->group(kGroup);
     command

@@ -1,5 +1,7 @@
 #include "cli/progress_bar.h"
 
+#include "cli/i18n.h"
+
 #include <algorithm>
 #include <string>
 
@@ -8,6 +10,14 @@ namespace tolvek::cli {
 namespace {
 
 constexpr int kBarWidth = 40;
+
+// Seconds as a clock shows them: 0:07, 12:34, 1:02:03.
+std::string ClockText(long long seconds) {
+    if (seconds >= 3600) {
+        return Format("%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    }
+    return Format("%lld:%02lld", seconds / 60, seconds % 60);
+}
 
 }  // namespace
 
@@ -31,21 +41,28 @@ void ProgressBar::Show(std::int32_t percent, std::string_view label) {
 
 void ProgressBar::Draw(std::int32_t percent, std::string_view label,
                        std::chrono::steady_clock::time_point now) {
-    // Blanks over what is left of a longer label drawn before.
-    const std::size_t blanks =
-        last_label_.size() > label.size() ? last_label_.size() - label.size() : 0;
     last_percent_ = percent;
     last_label_ = label;
     last_draw_ = now;
     const int filled = std::clamp(percent, 0, 100) * kBarWidth / 100;
     const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
                             std::string(static_cast<std::size_t>(kBarWidth - filled), '.');
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - start_).count();
-    std::fprintf(out_, "\r[%s] %3d %%  %lld:%02lld", bar.c_str(), percent,
-                 static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
-    if (!last_label_.empty() || blanks > 0) {
-        std::fprintf(out_, "  %s%s", last_label_.c_str(), std::string(blanks, ' ').c_str());
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - start_).count();
+    // The rest at the pace so far, once there is a pace to go by.
+    const std::string left = percent > 0 && percent < 100
+                                 ? ClockText(elapsed * (100 - percent) / percent)
+                             : percent >= 100 ? ClockText(0)
+                                              : std::string("--:--");
+    std::string line =
+        Format("[%s] %3d %%  %s  ", bar.c_str(), percent, ClockText(elapsed).c_str()) +
+        Format(Tr("%s left"), left.c_str());
+    if (!last_label_.empty()) {
+        line += "  " + last_label_;
     }
+    // Blanks over what is left of a longer line drawn before.
+    const std::size_t blanks = last_width_ > line.size() ? last_width_ - line.size() : 0;
+    last_width_ = line.size();
+    std::fprintf(out_, "\r%s%s", line.c_str(), std::string(blanks, ' ').c_str());
     std::fflush(out_);
 }
 

@@ -8,8 +8,9 @@
 
 namespace tolvek::cli {
 
-// A one-line progress bar with the percentage, the elapsed time and a label (which file it
-// is on), redrawn in place when the percentage or the label changes or a second has passed.
+// A one-line progress bar with the percentage, the time gone, the time left at the pace so
+// far and a label (which file it is on), redrawn in place when the percentage or the label
+// changes or a second has passed.
 class ProgressBar {
 public:
     explicit ProgressBar(std::FILE* out);
@@ -28,6 +29,7 @@ private:
     std::chrono::steady_clock::time_point last_draw_;
     std::int32_t last_percent_ = -1;
     std::string last_label_;
+    std::size_t last_width_ = 0;
 };
 
 }  // namespace tolvek::cli

@@ -1,4 +1,5 @@
 #include "cli/stop_signal.h"
+#include "cli/i18n.h"
 
 #include <signal.h>
 
@@ -20,7 +21,7 @@ extern "C" void NoteStop(int signal_number) {
 }  // namespace
 
 StopError::StopError(int signal_number)
-    : JobStoppedError("Abgebrochen durch das Signal " + std::to_string(signal_number)),
+    : JobStoppedError(Format(Tr("Stopped by signal %d"), signal_number)),
       signal_number_(signal_number) {}
 
 void InstallStopHandlers() {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "cli/i18n.h"
 #include "synth/settings/errors.h"
 #include "wave/io_error.h"
 #include "wave/unique_fd.h"
@@ -13,8 +14,7 @@ namespace tolvek::cli {
 
 namespace {
 
-constexpr const char* kNotAFile =
-    "Ist keine gewöhnliche Datei und kann nicht als Text gelesen werden";
+constexpr const char* kNotAFile = TrLater("Is not a regular file and cannot be read as text");
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void CheckTextInput(const std::string& input) {
         const int error_number = errno;
         // A socket cannot be opened at all: it is named for what it is.
         if (::stat(input.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
-            throw JobRefusedError(kNotAFile);
+            throw JobRefusedError(Tr(kNotAFile));
         }
         throw IoErrorFromErrno(error_number, input);
     }
@@ -37,10 +37,10 @@ void CheckTextInput(const std::string& input) {
         ThrowIoErrorFromErrno(input);
     }
     if (S_ISDIR(info.st_mode)) {
-        throw JobRefusedError("Ist ein Ordner, keine Textdatei");
+        throw JobRefusedError(Tr("Is a folder, not a text file"));
     }
     if (!S_ISREG(info.st_mode)) {
-        throw JobRefusedError(kNotAFile);
+        throw JobRefusedError(Tr(kNotAFile));
     }
 }
 

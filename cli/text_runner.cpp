@@ -47,10 +47,9 @@ void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const Ke
     try {
         spooled.emplace(STDIN_FILENO, [] { ThrowIfStopRequested(); });
     } catch (const IoError& error) {
-        throw JobRefusedError(
-            "Die Standardeingabe ließ sich nicht im Ordner für Zwischendateien (TMPDIR, sonst "
-            "/tmp) ablegen: " +
-            FailureText(error));
+        throw JobRefusedError(Format(Tr("Standard input could not be kept in the folder for "
+                                        "temporary files (TMPDIR, else /tmp): %s"),
+                                     FailureText(error).c_str()));
     }
     KeyText(spooled->path(), text.output, settings, style, text.choice, parts, progress, record,
             group);
@@ -129,7 +128,6 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
     for (const PlannedText& text : texts) {
         total += WeightOf(text.input);
     }
-    const bool labelled = texts.size() > 1 || parts.parted();
     double done = 0;
     for (std::size_t k = 0; k < texts.size(); ++k) {
         const double weight = WeightOf(texts[k].input);
@@ -138,10 +136,6 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
                              : "";
         const ProgressSink progress = [&](std::int32_t percent) {
             if (!bar) {
-                return;
-            }
-            if (!labelled) {
-                bar->Show(percent);
                 return;
             }
             const double share = (done + weight * percent / 100.0) / total;

@@ -48,7 +48,11 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-    return "tolvek " TOLVEK_VERSION "\n";
+    return "tolvek " TOLVEK_VERSION
+           "\n"
+           "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
+           "Dies ist freie Software: Sie können sie verändern und weitergeben.\n"
+           "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n";
 }
 
 }  // namespace tolvek

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/language/i18n.h"
 #include "wave/io_error.h"
 
 namespace tolvek::cli {
@@ -11,7 +12,8 @@ namespace tolvek::cli {
 class EncoderError : public TolvekError {
 public:
     EncoderError(const std::string& path, const std::string& reason)
-        : TolvekError("Die Datei " + path + " konnte nicht kodiert werden: " + reason) {}
+        : TolvekError(
+              Format(Tr("The file %s could not be encoded: %s"), path.c_str(), reason.c_str())) {}
 };
 
 }  // namespace tolvek::cli

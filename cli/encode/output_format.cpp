@@ -1,5 +1,7 @@
 #include "cli/encode/output_format.h"
 
+#include "cli/language/i18n.h"
+
 #include <algorithm>
 #include <span>
 
@@ -97,12 +99,11 @@ bool TakesSampleRate(OutputFormat format, std::int32_t rate) {
 std::string SampleRatesText(OutputFormat format) {
     switch (format) {
         case OutputFormat::Wav:
-            return "any sample rate";
+            return Tr("any sample rate");
         case OutputFormat::Flac:
-            return "1 to " + std::to_string(kHighestFlacRate) + " Hz";
+            return Format(Tr("1 to %d Hz"), kHighestFlacRate);
         case OutputFormat::Ogg:
-            return std::to_string(kLowestVorbisRate) + " to " + std::to_string(kHighestVorbisRate) +
-                   " Hz";
+            return Format(Tr("%d to %d Hz"), kLowestVorbisRate, kHighestVorbisRate);
         default: {
             std::string text;
             for (const std::int32_t rate : RateList(format)) {

@@ -8,6 +8,7 @@
 
 #include "cli/encode/encoder_error.h"
 #include "cli/encode/quality_levels.h"
+#include "cli/language/i18n.h"
 #include "wave/io_error.h"
 
 namespace tolvek::cli {
@@ -111,7 +112,7 @@ void SoundFileWriter::Command(int command, double value) {
 
 void SoundFileWriter::WriteSamples(std::span<const std::int16_t> samples) {
     if (!file_) {
-        throw EncoderError(path_, "the file is closed");
+        throw EncoderError(path_, Tr("the file is closed"));
     }
     while (!samples.empty()) {
         const std::size_t size = std::min(samples.size(), kLargestWrite);

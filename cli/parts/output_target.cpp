@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/language/i18n.h"
 #include "synth/settings/errors.h"
 #include "wave/io_error.h"
 
@@ -13,27 +14,21 @@ namespace tolvek::cli {
 
 namespace {
 
-std::string QuotedName(const std::string& path) {
-    return "„" + path + "“";
-}
-
 void CheckFolderOf(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) {
-        folder = ".";
-    }
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
         if (errno == ENOENT) {
-            throw JobRefusedError("Der Ordner " + QuotedName(folder) + " existiert nicht");
+            throw JobRefusedError(Format(Tr("The folder \"%s\" does not exist"), folder.c_str()));
         }
         if (errno != ENOTDIR) {
             ThrowIoErrorFromErrno(folder);
         }
-        throw JobRefusedError(QuotedName(folder) + " ist kein Ordner");
+        throw JobRefusedError(Format(Tr("\"%s\" is not a folder"), folder.c_str()));
     }
     if (!S_ISDIR(info.st_mode)) {
-        throw JobRefusedError(QuotedName(folder) + " ist kein Ordner");
+        throw JobRefusedError(Format(Tr("\"%s\" is not a folder"), folder.c_str()));
     }
 }
 
@@ -70,13 +65,13 @@ bool IsStream(const std::string& path) {
 
 TargetKind CheckOutputTarget(const std::string& path) {
     if (path.empty()) {
-        throw JobRefusedError("Der Name der Ausgabedatei ist leer");
+        throw JobRefusedError(Tr("The name of the output file is empty"));
     }
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
-            throw JobRefusedError(QuotedName(path) +
-                                  " ist ein Ordner und kann nicht überschrieben werden");
+            throw JobRefusedError(
+                Format(Tr("\"%s\" is a folder and cannot be overwritten"), path.c_str()));
         }
         return S_ISREG(info.st_mode) && !ReachesSystemFolders(path) ? TargetKind::File
                                                                     : TargetKind::Special;

@@ -1,4 +1,5 @@
 #include "cli/parts/written_file.h"
+#include "cli/language/i18n.h"
 
 #include <cstdio>
 
@@ -6,18 +7,13 @@ namespace tolvek::cli {
 
 std::string StopMessage(const WrittenFile& file) {
     if (file.path.empty()) {
-        return "Abgebrochen.";
+        return Tr("Stopped.");
     }
     const double seconds = file.sample_rate > 0 ? static_cast<double>(file.samples) /
                                                       static_cast<double>(file.sample_rate)
                                                 : 0.0;
-    char number[32];
-    std::snprintf(number, sizeof number, "%.1f", seconds);
-    std::string text = number;
-    if (const std::size_t point = text.find('.'); point != std::string::npos) {
-        text[point] = ',';
-    }
-    return "Abgebrochen: " + file.path + " enthält die ersten " + text + " Sekunden.";
+    return Format(Tr("Stopped: %s holds the first %s seconds."), file.path.c_str(),
+                  OneDecimal(seconds).c_str());
 }
 
 }  // namespace tolvek::cli

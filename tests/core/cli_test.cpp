@@ -21,9 +21,10 @@ using test::ReadFileBytes;
 
 class CliTest : public ::testing::Test {
 protected:
-    test::ProcessResult Cli(std::vector<std::string> args) {
+    test::ProcessResult Cli(std::vector<std::string> args,
+                            const char* locale = test::kGermanLocale) {
         args.insert(args.begin(), TOLVEK_CLI_PATH);
-        return test::RunProcess({.args = args});
+        return test::RunProcess({.args = args, .locale = locale});
     }
 
     test::TempDir dir_;
@@ -151,24 +152,27 @@ TEST_F(CliTest, TheWaveSizeLimitIsToldOnlyForAWaveFile) {
     EXPECT_NE(Cli(wav).err.find("Die Wave-Datei würde größer als 4 GB werden"), std::string::npos);
     std::vector<std::string> mp3 = tone;
     mp3.insert(mp3.end(), {"-o", dir_.File("ton.mp3")});
-    const test::ProcessResult encoded = Cli(mp3);
+    const test::ProcessResult encoded = Cli(mp3, test::kEnglishLocale);
     EXPECT_EQ(encoded.exit_code, 2);
     EXPECT_EQ(encoded.err.find("Wave-Datei"), std::string::npos) << encoded.err;
     EXPECT_NE(encoded.err.find("mp3 takes only the sample rates"), std::string::npos);
 }
 
 TEST_F(CliTest, VersionAndHelp) {
-    const test::ProcessResult version = Cli({"--version"});
+    const test::ProcessResult version = Cli({"--version"}, test::kEnglishLocale);
     EXPECT_EQ(version.exit_code, 0);
-    EXPECT_TRUE(std::regex_match(version.out, std::regex(R"(\d+\.\d+\.\d+\n)"))) << version.out;
+    EXPECT_TRUE(std::regex_match(
+        version.out, std::regex(R"(tolvek-cli \d+\.\d+\.\d+\nLicense GPLv3\+: [^\n]*\n)"
+                                R"(This is free software[^\n]*\nThere is NO WARRANTY[^\n]*\n)")))
+        << version.out;
 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"-h"}, {"text", "--help"}}) {
-        const test::ProcessResult help = Cli(args);
+        const test::ProcessResult help = Cli(args, test::kEnglishLocale);
         EXPECT_EQ(help.exit_code, 0) << args[0];
         EXPECT_NE(help.out.find("Usage"), std::string::npos) << help.out;
     }
-    const std::string help = Cli({"--help"}).out;
+    const std::string help = Cli({"--help"}, test::kEnglishLocale).out;
     for (const char* command : {"string", "sine", "text"}) {
         EXPECT_NE(help.find(command), std::string::npos) << command;
     }

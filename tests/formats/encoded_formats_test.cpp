@@ -24,9 +24,10 @@ constexpr const char* kText = "CQ CQ DE TOLVEK\r\nPARIS 73 = E5T?";
 
 class EncodedFormatsTest : public ::testing::Test {
 protected:
-    test::ProcessResult Cli(std::vector<std::string> args) {
+    test::ProcessResult Cli(std::vector<std::string> args,
+                            const char* locale = test::kGermanLocale) {
         args.insert(args.begin(), TOLVEK_CLI_PATH);
-        return test::RunProcess({.args = args});
+        return test::RunProcess({.args = args, .locale = locale});
     }
 
     test::TempDir dir_;
@@ -209,7 +210,7 @@ TEST_F(EncodedFormatsTest, UsageErrorsExitWith2BeforeAnyFileIsMade) {
         {{"text", "--split-minutes", "0", "-o", out, text_path_}, "--split-minutes"},
     };
     for (const Case& c : cases) {
-        const test::ProcessResult result = Cli(c.args);
+        const test::ProcessResult result = Cli(c.args, test::kEnglishLocale);
         EXPECT_EQ(result.exit_code, 2) << c.err_part;
         EXPECT_NE(result.err.find(c.err_part), std::string::npos) << result.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.err_part;

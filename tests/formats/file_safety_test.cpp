@@ -146,7 +146,10 @@ TEST_P(FileSafetyTest, AFailingRunSaysWhatFailedAndLeavesTheOldFile) {
     test::WriteFileBytes(old_file, kOldBytes);
     std::vector<std::string> command = args;
     command.insert(command.begin(), TOLVEK_CLI_PATH);
-    const test::ProcessResult result = test::RunProcess({.args = command});
+    // The usage errors are asserted in English, the job failures in the window's German.
+    const test::ProcessResult result = test::RunProcess(
+        {.args = command,
+         .locale = row.exit_code == 2 ? test::kEnglishLocale : test::kGermanLocale});
     EXPECT_EQ(result.exit_code, row.exit_code);
     if (row.exit_code == 2) {
         EXPECT_NE(result.err.find(message), std::string::npos) << result.err;

@@ -213,7 +213,8 @@ TEST_F(KeyingCliTest, HelpExplainsEveryOption) {
               "--paragraph", "--commands", "--word-space", "--lead-in", "--lead-out", "--qrq"}) {
             EXPECT_NE(result.out.find(option + " "), std::string::npos) << command << option;
         }
-        EXPECT_NE(result.out.find("--tempo INT:INT in [10 - 500]"), std::string::npos);
+        EXPECT_NE(result.out.find("--tempo ZAHL=100"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("Buchstaben pro Minute, 10 bis 500"), std::string::npos);
     }
 }
 

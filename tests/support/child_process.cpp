@@ -68,6 +68,11 @@ std::vector<std::string> ChildEnvironment(const Command& command) {
             env[text.substr(0, equals)] = text.substr(equals + 1);
         }
     }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANG", "LANGUAGE"}) {
+        env.erase(name);
+    }
+    env["LC_ALL"] = command.locale;
+    env["LANG"] = command.locale;
     for (const std::string& name : command.unset) {
         env.erase(name);
     }

@@ -12,12 +12,21 @@
 
 namespace tolvek::test {
 
+// Locales a program is run under. tolvek-cli speaks German under the first, English under the
+// second.
+inline constexpr const char* kGermanLocale = "de_DE.UTF-8";
+inline constexpr const char* kEnglishLocale = "C.UTF-8";
+
 // A program to run in a child process and what it is given.
 struct Command {
     std::vector<std::string> args{};  // args[0] is the program, looked up on PATH without a '/'
     // This process's environment without the names in unset, environment set on top of it.
     std::map<std::string, std::string> environment{};
     std::vector<std::string> unset{};
+    // The locale of the run, whatever the tester's (LC_ALL and LANG; LANGUAGE is unset unless
+    // environment sets it): German unless told otherwise, as tolvek-cli's failures were first
+    // asserted in the window's words.
+    std::string locale = kGermanLocale;
     std::string stdin_path = "/dev/null";
     std::string folder{};  // the working folder; empty: this process's
     // Runs in the child just before the program starts, for limits that bind the child alone.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tolvek::cli {
+
+// A whole number from lowest to highest, refused in the run's language.
+CLI::Validator InRange(std::int64_t lowest, std::int64_t highest);
+
+// A number from lowest to highest, fractions allowed, refused in the run's language.
+CLI::Validator InDecimalRange(double lowest, double highest);
+
+// One of the given words, letter case aside; the value becomes the word as given here.
+CLI::Validator OneOf(std::vector<std::string> words);
+
+}  // namespace tolvek::cli

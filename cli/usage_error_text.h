@@ -1,0 +1,13 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+namespace tolvek::cli {
+
+// What tolvek-cli says about a command line it cannot take, in the run's language: the
+// command line reader's own findings said anew, the program's own passed on, and the
+// pointer to --help.
+std::string UsageErrorText(const CLI::Error& error);
+
+}  // namespace tolvek::cli
