@@ -15,9 +15,10 @@
 namespace tolvek {
 namespace {
 
+// The messages these tests read are the English ones.
 test::ProcessResult Cli(std::vector<std::string> args) {
     args.insert(args.begin(), TOLVEK_CLI_PATH);
-    return test::RunProcess({.args = args});
+    return test::RunProcess({.args = args, .locale = test::kEnglishLocale});
 }
 
 // A format, the reader that lists its tags, and how that reader writes each field.

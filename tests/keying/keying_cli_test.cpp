@@ -16,9 +16,10 @@ using test::ReadFileBytes;
 
 class KeyingCliTest : public ::testing::Test {
 protected:
-    test::ProcessResult Cli(std::vector<std::string> args) {
+    test::ProcessResult Cli(std::vector<std::string> args,
+                            const std::string& locale = test::kGermanLocale) {
         args.insert(args.begin(), TOLVEK_CLI_PATH);
-        return test::RunProcess({.args = args});
+        return test::RunProcess({.args = args, .locale = locale});
     }
 
     // The file that tolvek-cli writes for args, which name the output out.wav.
@@ -182,21 +183,23 @@ TEST_F(KeyingCliTest, AMalformedCommandIsNamedByLineAndColumnAndMakesNoFile) {
     const std::string other_out = dir_.File("other.wav");
     test::WriteFileBytes(text_path_, "CQ CQ\nDE |w20x K\n");
     test::WriteFileBytes(other, "CQ |w25 DE");
-    const test::ProcessResult one = Cli({"text", "--commands", "-o", out_, text_path_});
+    const test::ProcessResult one =
+        Cli({"text", "--commands", "-o", out_, text_path_}, test::kEnglishLocale);
     EXPECT_EQ(one.exit_code, 1);
     EXPECT_EQ(one.err,
               "Line 2, column 4: the text command \"|w20x\" is malformed: a space, a tab or a "
               "line end must follow the number.\n");
     EXPECT_FALSE(std::filesystem::exists(out_));
     // Among several texts the malformed one is named, and the others are keyed.
-    const test::ProcessResult several = Cli({"text", "--commands", text_path_, other});
+    const test::ProcessResult several =
+        Cli({"text", "--commands", text_path_, other}, test::kEnglishLocale);
     EXPECT_EQ(several.exit_code, 1);
     EXPECT_EQ(several.err.rfind(text_path_ + ": Line 2, column 4: ", 0), 0U) << several.err;
     EXPECT_FALSE(std::filesystem::exists(dir_.File("text.wav")));
     EXPECT_TRUE(std::filesystem::exists(other_out));
     // The string command refuses it alike, before any file.
     const test::ProcessResult string =
-        Cli({"string", "--commands", "-o", out_, "CQ", "|v101", "K"});
+        Cli({"string", "--commands", "-o", out_, "CQ", "|v101", "K"}, test::kEnglishLocale);
     EXPECT_EQ(string.exit_code, 1);
     EXPECT_EQ(string.err,
               "Line 1, column 4: the text command \"|v101\" is malformed: the number must lie "

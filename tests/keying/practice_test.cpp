@@ -25,9 +25,10 @@ namespace {
 
 constexpr std::int64_t kUnit = 480;  // tempo 100 at 8000 Hz
 
+// The messages these tests read are the English ones.
 test::ProcessResult Cli(std::vector<std::string> args) {
     args.insert(args.begin(), TOLVEK_CLI_PATH);
-    return test::RunProcess({.args = args});
+    return test::RunProcess({.args = args, .locale = test::kEnglishLocale});
 }
 
 std::vector<std::string> Items(const std::string& text) {

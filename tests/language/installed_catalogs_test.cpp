@@ -27,11 +27,11 @@ TEST(InstalledCatalogsTest, TheInstalledProgramFindsItsCatalogs) {
         {.args = {program, "string", "--tempo", "5", "E"}, .locale = test::kGermanLocale});
     EXPECT_EQ(
         german.err,
-        "--tempo: 5 liegt nicht zwischen 10 und 300\nMit --help gibt es mehr Informationen.\n");
+        "--tempo: 5 liegt nicht zwischen 10 und 500\nMit --help gibt es mehr Informationen.\n");
     const test::ProcessResult english = test::RunProcess(
         {.args = {program, "string", "--tempo", "5", "E"}, .locale = test::kEnglishLocale});
     EXPECT_EQ(english.err,
-              "--tempo: 5 is not between 10 and 300\nRun with --help for more information.\n");
+              "--tempo: 5 is not between 10 and 500\nRun with --help for more information.\n");
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ TEST_F(OneLanguageTest, TheSameFindingInEachLanguage) {
          "--rate: 'abc' ist kein gültiger Integerwert\nMit --help gibt es mehr Informationen.\n",
          "--rate: 'abc' is not a valid integer value\nRun with --help for more information.\n"},
         {{"string", "--tempo", "5", "-o", wav, "E"},
-         "--tempo: 5 liegt nicht zwischen 10 und 300\nMit --help gibt es mehr Informationen.\n",
-         "--tempo: 5 is not between 10 and 300\nRun with --help for more information.\n"},
+         "--tempo: 5 liegt nicht zwischen 10 und 500\nMit --help gibt es mehr Informationen.\n",
+         "--tempo: 5 is not between 10 and 500\nRun with --help for more information.\n"},
         {{"sine", "--seconds", "100", "--rate", "48000000", "-o", wav},
          "--rate: Die Wave-Datei würde größer als 4 GB werden\n"
          "Mit --help gibt es mehr Informationen.\n",
@@ -203,8 +203,8 @@ TEST_F(OneLanguageTest, HelpAndVersionSpeakTheLocalesLanguage) {
         EXPECT_NE(help.find(german ? "Aufruf: tolvek-cli text" : "Usage: tolvek-cli text"),
                   std::string::npos)
             << help;
-        EXPECT_NE(help.find(german ? "Buchstaben pro Minute, 10 bis 300"
-                                   : "letters per minute, 10 to 300"),
+        EXPECT_NE(help.find(german ? "Buchstaben pro Minute, 10 bis 500"
+                                   : "letters per minute, 10 to 500"),
                   std::string::npos)
             << help;
     }
