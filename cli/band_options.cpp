@@ -13,12 +13,6 @@ namespace {
 
 constexpr const char* kGroup = "Band conditions";
 
-std::string Formatted(const char* format, int a, int b, int c) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return text;
-}
-
 }  // namespace
 
 void AddBandOptions(CLI::App& command, BandOptions& options) {
@@ -77,9 +71,9 @@ BandConditions BandConditionsFrom(const BandOptions& options, const GeneratorSet
         if (low <= 0 || high >= settings.SampleRate) {
             throw CLI::ValidationError(
                 "--bandwidth",
-                Formatted(Tr("the filter's band, %d to %d Hz, must lie above 0 Hz and below "
-                             "half the sample rate, %d Hz"),
-                          low / 2, (high + 1) / 2, settings.SampleRate / 2));
+                Format(Tr("the filter's band, %d to %d Hz, must lie above 0 Hz and below "
+                          "half the sample rate, %d Hz"),
+                       low / 2, (high + 1) / 2, settings.SampleRate / 2));
         }
     }
     return conditions;

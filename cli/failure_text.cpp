@@ -17,15 +17,6 @@ namespace tolvek::cli {
 
 namespace {
 
-// A printf-style format from the catalog, filled in.
-template <typename... Args>
-std::string Formatted(const char* format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    std::vector<char> text(static_cast<std::size_t>(std::max(length, 0)) + 1);
-    std::snprintf(text.data(), text.size(), format, args...);
-    return text.data();
-}
-
 std::string ProblemText(const TextCommandError& error) {
     switch (error.problem()) {
         case TextCommandProblem::kUnknownLetter:
@@ -37,18 +28,17 @@ std::string ProblemText(const TextCommandError& error) {
         case TextCommandProblem::kNotEnded:
             return Tr("a space, a tab or a line end must follow the number");
         case TextCommandProblem::kOutOfRange:
-            return Formatted(Tr("the number must lie from %d to %d"), error.lowest(),
-                             error.highest());
+            return Format(Tr("the number must lie from %d to %d"), error.lowest(), error.highest());
     }
     return {};
 }
 
 std::string ConditionText(const std::exception& failure) {
     if (const auto* command = dynamic_cast<const TextCommandError*>(&failure)) {
-        return Formatted(Tr("Line %lld, column %lld: the text command \"%s\" is malformed: %s."),
-                         static_cast<long long>(command->line()),
-                         static_cast<long long>(command->column()), command->command().c_str(),
-                         ProblemText(*command).c_str());
+        return Format(Tr("Line %lld, column %lld: the text command \"%s\" is malformed: %s."),
+                      static_cast<long long>(command->line()),
+                      static_cast<long long>(command->column()), command->command().c_str(),
+                      ProblemText(*command).c_str());
     }
     const auto* io_error = dynamic_cast<const IoError*>(&failure);
     if (io_error != nullptr && io_error->is_other_system_error()) {

@@ -89,16 +89,6 @@ void RefuseSharedOutputs(const std::vector<PlannedText>& texts) {
     }
 }
 
-// A message from a translated printf format and its values.
-template <typename... Values>
-std::string Formatted(const char* format, Values... values) {
-    const int size = std::snprintf(nullptr, 0, format, values...);
-    std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, values...);
-    text.resize(text.size() - 1);
-    return text;
-}
-
 // A bit rate the format's encoder can keep at the sample rate; 0 is none asked for.
 void CheckBitrate(OutputFormat format, std::int32_t sample_rate, int kbps) {
     if (kbps == 0) {
@@ -109,19 +99,19 @@ void CheckBitrate(OutputFormat format, std::int32_t sample_rate, int kbps) {
         const std::span<const int> rates = Mp3Bitrates(sample_rate);
         if (std::find(rates.begin(), rates.end(), kbps) == rates.end()) {
             throw CLI::ValidationError(
-                "--bitrate", Formatted(Tr("mp3 at %d Hz takes only the bit rates %s"), sample_rate,
-                                       Mp3BitratesText(sample_rate).c_str()));
+                "--bitrate", Format(Tr("mp3 at %d Hz takes only the bit rates %s"), sample_rate,
+                                    Mp3BitratesText(sample_rate).c_str()));
         }
     } else if (format == OutputFormat::Opus) {
         if (kbps < kLowestOpusBitrate || kbps > kHighestOpusBitrate) {
             throw CLI::ValidationError("--bitrate",
-                                       Formatted(Tr("opus takes bit rates from %d to %d kbit/s"),
-                                                 kLowestOpusBitrate, kHighestOpusBitrate));
+                                       Format(Tr("opus takes bit rates from %d to %d kbit/s"),
+                                              kLowestOpusBitrate, kHighestOpusBitrate));
         }
     } else {
         throw CLI::ValidationError(
-            "--bitrate", Formatted(Tr("%s has no bit rate to set; --bitrate is for mp3 and opus"),
-                                   name.c_str()));
+            "--bitrate",
+            Format(Tr("%s has no bit rate to set; --bitrate is for mp3 and opus"), name.c_str()));
     }
 }
 

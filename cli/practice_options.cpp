@@ -17,18 +17,12 @@ namespace {
 constexpr const char* kGroup = "Lesson";
 constexpr std::int32_t kLongestLesson = 600;
 
-std::string Formatted(const char* format, const std::string& value) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, value.c_str());
-    return text;
-}
-
 std::vector<std::string> CharactersOf(const char* option, const std::string& set) {
     try {
         return LessonCharacters(set);
     } catch (const std::invalid_argument& twice) {
         throw CLI::ValidationError(option,
-                                   Formatted(Tr("the character %s comes twice"), twice.what()));
+                                   Format(Tr("the character %s comes twice"), twice.what()));
     }
 }
 
@@ -119,8 +113,8 @@ LessonPlan PlanLesson(const PracticeOptions& options) {
         const std::size_t count = options.koch > 0 ? static_cast<std::size_t>(options.koch) : 2;
         if (count > order.size()) {
             throw CLI::ValidationError("--koch",
-                                       Formatted(Tr("the Koch order holds only %s characters"),
-                                                 std::to_string(order.size())));
+                                       Format(Tr("the Koch order holds only %s characters"),
+                                              std::to_string(order.size()).c_str()));
         }
         order.resize(count);
         plan.characters = order;
@@ -144,9 +138,9 @@ std::string KeyPathFor(const std::string& output, const PracticeOptions& options
     std::error_code ignored;
     if (key == output || std::filesystem::equivalent(key, output, ignored)) {
         throw CLI::ValidationError(
-            "--key", Formatted(Tr("the answer key would replace the sound file %s; name it with "
-                                  "--key"),
-                               output));
+            "--key", Format(Tr("the answer key would replace the sound file %s; name it with "
+                               "--key"),
+                            output.c_str()));
     }
     return key;
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "synth/text/utf8_decoder.h"
+
 namespace tolvek {
 
 namespace {
@@ -11,24 +13,6 @@ constexpr std::int64_t kNumberCap = 1'000'000'000;
 
 bool EndsCommand(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n';
-}
-
-void AppendUtf8(std::string& text, char32_t c) {
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 std::string FactsOf(std::int64_t line, std::int64_t column, const std::string& command) {
