@@ -184,6 +184,22 @@ ClientArea DesktopSession::Area(const XWindow& window) const {
     return area;
 }
 
+ClientArea DesktopSession::FrameArea(const XWindow& window) const {
+    const std::string label = "Parent window id:";
+    std::istringstream lines(Run({"xwininfo", "-tree", "-id", window.id}));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find(label);
+        if (at != std::string::npos) {
+            std::istringstream rest(line.substr(at + label.size()));
+            XWindow parent;
+            rest >> parent.id;
+            return Area(parent);
+        }
+    }
+    return {};
+}
+
 void DesktopSession::Key(const std::string& keys) const {
     Run({"xdotool", "key", keys});
 }

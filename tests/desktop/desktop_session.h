@@ -56,6 +56,8 @@ public:
     bool WaitUntilGone(const std::string& name, std::chrono::milliseconds timeout) const;
 
     ClientArea Area(const XWindow& window) const;
+    // The window manager's frame around the window, title bar included: the window's parent.
+    ClientArea FrameArea(const XWindow& window) const;
 
     void Key(const std::string& keys) const;
     void Type(const std::string& text) const;

@@ -19,6 +19,20 @@ protected:
         return session_->Run({"xwininfo", "-id", window_.id}).find("IsViewable") !=
                std::string::npos;
     }
+
+    // Mapped, and inside a frame that holds all of it. Openbox maps a window it restores
+    // inside a frame no taller than the title bar and grows that frame to the window's place,
+    // moving the window with it; only a frame that holds the whole window has finished.
+    bool IsWhollyShown() const {
+        if (!IsViewable()) {
+            return false;
+        }
+        const ClientArea area = session_->Area(window_);
+        const ClientArea frame = session_->FrameArea(window_);
+        return frame.x <= area.x && frame.y <= area.y &&
+               frame.x + frame.width >= area.x + area.width &&
+               frame.y + frame.height >= area.y + area.height;
+    }
 };
 
 TEST_F(WindowPlace, StaysWhereThePersonLeftItAfterMinimizeAndRestore) {
@@ -57,7 +71,7 @@ TEST_F(WindowPlace, StaysWhereThePersonLeftItAfterMinimizeAndRestore) {
     session_->Run({"xdotool", "windowminimize", window_.id});
     ASSERT_TRUE(WaitUntil([&] { return !IsViewable(); }, kPatience)) << "not minimized";
     session_->Run({"xdotool", "windowactivate", window_.id});
-    ASSERT_TRUE(WaitUntil([&] { return IsViewable(); }, kPatience)) << "not restored";
+    ASSERT_TRUE(WaitUntil([&] { return IsWhollyShown(); }, kPatience)) << "not restored";
     std::pair<int, int> now;
     EXPECT_FALSE(WaitUntil(
         [&] {
