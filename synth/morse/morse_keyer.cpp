@@ -1,6 +1,7 @@
 #include "synth/morse/morse_keyer.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "synth/morse/keying_timing.h"
@@ -142,7 +143,9 @@ void MorseKeyer::WriteBurst(std::int32_t m) {
                        .sample_rate = sounding.SampleRate,
                        .amplitude = sounding.Amplitude,
                        .ramp = RampSamples(sounding, style_, m)};
-    bursts_.Write(key, sink_, [&](SampleSink& out) { MakeToneBurst(sounding, style_, m, out); });
+    const auto make = [&](SampleSink& out) { MakeToneBurst(sounding, style_, m, out); };
+    // Held by reference, so that no element allocates on its way to the cache.
+    bursts_.Write(key, sink_, std::ref(make));
 }
 
 void MorseKeyer::CheckRoomFor(std::int64_t samples) const {

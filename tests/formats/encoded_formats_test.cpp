@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include "child_process.h"
 #include "decoded_morse.h"
@@ -222,55 +223,63 @@ TEST_F(EncodedFormatsTest, UsageErrorsExitWith2BeforeAnyFileIsMade) {
 // Every quality level of every lossy format, at the rates it takes, keeps every element: the
 // tone on and off where the WAV has it and as many tones, none chopped at its onset; and a
 // higher level gives a larger file (MPEG-2.5 has no rate above 64 kbit/s, reached at 7).
-TEST_F(EncodedFormatsTest, EveryQualityKeepsTheMorseAndAHigherOneGivesALargerFile) {
+// A lossy format at one of the rates where a level once failed.
+struct QualityCase {
+    std::string extension;
+    int rate;
+};
+
+void PrintTo(const QualityCase& format, std::ostream* out) {
+    *out << format.extension << " at " << format.rate << " Hz";
+}
+
+class EveryQualityTest : public EncodedFormatsTest,
+                         public ::testing::WithParamInterface<QualityCase> {};
+
+TEST_P(EveryQualityTest, KeepsTheMorseAndAHigherOneGivesALargerFile) {
     test::WriteFileBytes(text_path_, kText);
-    struct Rates {
-        std::string extension;
-        std::vector<int> rates;
-    };
-    const Rates formats[] = {
-        {"mp3", {8000, 22050, 48000}},
-        {"ogg", {8000, 22050}},
-        // Opus chopped its onsets from 12000 Hz up at its lowest rate.
-        {"opus", {8000, 12000, 48000}},
-    };
+    const QualityCase& format = GetParam();
     const double amplitude = AmplitudeFromVolume(80);
-    for (const Rates& format : formats) {
-        for (const int rate : format.rates) {
-            const std::string rate_text = std::to_string(rate);
-            ASSERT_EQ(
-                Cli({"text", "--rate", rate_text, "-o", dir_.File("q.wav"), text_path_}).exit_code,
-                0);
-            const SoundFile wave = ReadSoundFile(dir_.File("q.wav"));
-            const std::size_t tones = test::ToneCount(wave.samples, rate, amplitude);
-            const GeneratorSettings settings{.SampleRate = rate};
-            std::uintmax_t previous = 0;
-            for (int quality = 0; quality <= 10; ++quality) {
-                const std::string name = format.extension + " at " + rate_text + " Hz, quality " +
-                                         std::to_string(quality);
-                const std::string path = dir_.File("q." + format.extension);
-                const test::ProcessResult result =
-                    Cli({"text", "--rate", rate_text, "--quality", std::to_string(quality), "-o",
-                         path, text_path_});
-                ASSERT_EQ(result.exit_code, 0) << result.err;
-                const SoundFile decoded = ReadSoundFile(path);
-                EXPECT_TRUE(test::KeysLikeTheWave(decoded.samples, wave.samples,
-                                                  static_cast<std::size_t>(UnitLength(settings)),
-                                                  amplitude))
-                    << name;
-                EXPECT_EQ(test::ToneCount(decoded.samples, rate, amplitude), tones) << name;
-                const std::uintmax_t size = std::filesystem::file_size(path);
-                const bool top_of_mpeg25 = format.extension == "mp3" && rate < 16000 && quality > 7;
-                if (top_of_mpeg25) {
-                    EXPECT_EQ(size, previous) << name;
-                } else {
-                    EXPECT_GT(size, previous) << name;
-                }
-                previous = size;
-            }
+    const std::string rate_text = std::to_string(format.rate);
+    ASSERT_EQ(Cli({"text", "--rate", rate_text, "-o", dir_.File("q.wav"), text_path_}).exit_code,
+              0);
+    const SoundFile wave = ReadSoundFile(dir_.File("q.wav"));
+    const std::size_t tones = test::ToneCount(wave.samples, format.rate, amplitude);
+    const GeneratorSettings settings{.SampleRate = format.rate};
+    std::uintmax_t previous = 0;
+    for (int quality = 0; quality <= 10; ++quality) {
+        const std::string name =
+            format.extension + " at " + rate_text + " Hz, quality " + std::to_string(quality);
+        const std::string path = dir_.File("q." + format.extension);
+        const test::ProcessResult result = Cli({"text", "--rate", rate_text, "--quality",
+                                                std::to_string(quality), "-o", path, text_path_});
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        const SoundFile decoded = ReadSoundFile(path);
+        EXPECT_TRUE(test::KeysLikeTheWave(decoded.samples, wave.samples,
+                                          static_cast<std::size_t>(UnitLength(settings)),
+                                          amplitude))
+            << name;
+        EXPECT_EQ(test::ToneCount(decoded.samples, format.rate, amplitude), tones) << name;
+        const std::uintmax_t size = std::filesystem::file_size(path);
+        const bool top_of_mpeg25 = format.extension == "mp3" && format.rate < 16000 && quality > 7;
+        if (top_of_mpeg25) {
+            EXPECT_EQ(size, previous) << name;
+        } else {
+            EXPECT_GT(size, previous) << name;
         }
+        previous = size;
     }
 }
+
+// Opus chopped its onsets from 12000 Hz up at its lowest rate.
+INSTANTIATE_TEST_SUITE_P(LossyFormats, EveryQualityTest,
+                         ::testing::Values(QualityCase{"mp3", 8000}, QualityCase{"mp3", 22050},
+                                           QualityCase{"mp3", 48000}, QualityCase{"ogg", 8000},
+                                           QualityCase{"ogg", 22050}, QualityCase{"opus", 8000},
+                                           QualityCase{"opus", 12000}, QualityCase{"opus", 48000}),
+                         [](const ::testing::TestParamInfo<QualityCase>& tested) {
+                             return tested.param.extension + std::to_string(tested.param.rate);
+                         });
 
 TEST_F(EncodedFormatsTest, AnEncoderThatCannotWriteFailsWithExit1AndAGermanMessage) {
     test::WriteFileBytes(text_path_, kText);
