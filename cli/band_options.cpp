@@ -11,7 +11,7 @@ namespace tolvek::cli {
 
 namespace {
 
-constexpr const char* kGroup = "Band conditions";
+constexpr const char* kGroup = TrLater("Band conditions");
 
 }  // namespace
 
@@ -23,7 +23,7 @@ void AddBandOptions(CLI::App& command, BandOptions& options) {
                        "--bandwidth, or of all of it without a filter"))
         ->type_name("SNR_DB")
         ->check(InDecimalRange(-20.0, 40.0))
-        ->group(kGroup);
+        ->group(Tr(kGroup));
     CLI::Option* bandwidth =
         command
             .add_option("--bandwidth", options.bandwidth_hz,
@@ -31,20 +31,21 @@ void AddBandOptions(CLI::App& command, BandOptions& options) {
                            "Hz (50 to 5000) around the pitch would"))
             ->type_name("HZ")
             ->check(InRange(50, 5000))
-            ->group(kGroup);
+            ->group(Tr(kGroup));
     command
         .add_option("--filter-center", options.center_hz,
                     Tr("the filter's center in Hz (100 to 20000) instead of the pitch"))
         ->type_name("HZ")
         ->check(InRange(100, 20000))
         ->needs(bandwidth)
-        ->group(kGroup);
+        ->group(Tr(kGroup));
     command
         .add_option("--seed", options.seed,
                     Tr("makes the noise, and a practice lesson, repeatable: the same seed "
                        "gives the same bytes (default: a fresh seed each run)"))
         ->type_name("N")
-        ->group(kGroup);
+        ->check(Unsigned64())
+        ->group(Tr(kGroup));
 }
 
 std::uint64_t SeedFrom(const BandOptions& options) {

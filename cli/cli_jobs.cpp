@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli/band_output.h"
+#include "cli/discarded_output.h"
 #include "cli/encode/encoded_output.h"
 #include "cli/handed_off_output.h"
 #include "cli/i18n.h"
@@ -29,11 +30,6 @@ constexpr std::int64_t kSecondsPerMinute = 60;
 // (2 MiB, 95 seconds at 11025 Hz), which the encoder still writes while the next file is keyed.
 constexpr std::size_t kHandedOffQueuedBlocks = 64;
 
-// Nothing changes the settings while a command-line job runs; a signal stops it.
-CallbackEvents StopEvents(const ProgressSink& progress = {}) {
-    return CallbackEvents([] { ThrowIfStopRequested(); }, progress, true);
-}
-
 // The file is written under an unfinished name and replaces path only once complete; the
 // record names path itself, the file the user asked for. With a group, the file finishes
 // there once keyed.
@@ -58,24 +54,6 @@ std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputCho
     }
     return std::make_unique<RecordedOutput>(std::move(output), path, record);
 }
-
-// A part's output for the counting pass: it takes every sample and writes nothing.
-class DiscardedOutput final : public JobOutput, private SampleSink {
-public:
-    SampleSink& Begin(std::int32_t /*rate*/, std::optional<std::int64_t> /*length*/) override {
-        return *this;
-    }
-    void Finish(std::int64_t /*count*/, std::int32_t /*rate*/) override {}
-    std::int64_t SampleLimit() const override { return limit_; }
-
-    explicit DiscardedOutput(std::int64_t limit) : limit_(limit) {}
-
-private:
-    void WriteSamples(std::span<const std::int16_t> /*samples*/) override {}
-    void WriteSilence(std::int64_t /*count*/) override {}
-
-    std::int64_t limit_;
-};
 
 // The numbered parts of a text: PartBreaks over a PartedOutput, each file from make.
 PartedOutput KeyParts(const std::string& text_path, const std::string& output_path,

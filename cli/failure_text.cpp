@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "cli/i18n.h"
 #include "synth/text/text_command.h"
 
 #include "cli/core_message.h"

@@ -213,6 +213,10 @@ int main(int argc, char** argv) {
     cli::AddPracticeOptions(*practice_command, practice);
     cli::AddKeyingOptions(*practice_command, keying);
     cli::AddBandOptions(*practice_command, band);
+    // A command's own help flag is made before it takes the program's option group.
+    for (CLI::App* command : app.get_subcommands({})) {
+        command->get_help_ptr()->group(Tr("Options"));
+    }
 
     GeneratorSettings settings;
     std::vector<cli::PlannedText> texts;

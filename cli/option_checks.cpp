@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "cli/i18n.h"
@@ -48,6 +51,22 @@ CLI::Validator InDecimalRange(double lowest, double highest) {
             return Format(Tr("%s is not between %g and %g"), value.c_str(), lowest, highest);
         },
         "", "InDecimalRange");
+}
+
+CLI::Validator Unsigned64() {
+    return CLI::Validator(
+        [](std::string& value) {
+            std::uint64_t number = 0;
+            const char* end = value.data() + value.size();
+            const auto [last, error] = std::from_chars(value.data(), end, number);
+            if (!value.empty() && error == std::errc() && last == end) {
+                return std::string();
+            }
+            return Format(
+                Tr("%s is not a whole number from 0 to %llu"), value.c_str(),
+                static_cast<unsigned long long>(std::numeric_limits<std::uint64_t>::max()));
+        },
+        "", "Unsigned64");
 }
 
 CLI::Validator OneOf(std::vector<std::string> words) {

@@ -13,6 +13,10 @@ CLI::Validator InRange(std::int64_t lowest, std::int64_t highest);
 // A number from lowest to highest, fractions allowed, refused in the run's language.
 CLI::Validator InDecimalRange(double lowest, double highest);
 
+// A whole number from 0 to the largest 64-bit one, refused in the run's language (CLI11 would
+// take -1 or a longer number and wrap it).
+CLI::Validator Unsigned64();
+
 // One of the given words, letter case aside; the value becomes the word as given here.
 CLI::Validator OneOf(std::vector<std::string> words);
 

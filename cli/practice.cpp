@@ -1,11 +1,8 @@
 #include "cli/practice.h"
 
-#include <cstdio>
-#include <limits>
-#include <optional>
-#include <span>
 #include <vector>
 
+#include "cli/discarded_output.h"
 #include "cli/i18n.h"
 #include "cli/lesson/lesson_draw.h"
 #include "cli/lesson/lesson_text.h"
@@ -21,27 +18,11 @@ namespace {
 constexpr int kItemsPerLine = 5;
 constexpr std::int64_t kSecondsPerMinute = 60;
 
-// An output that only counts what it is given.
-class CountedOutput final : public JobOutput, private SampleSink {
-public:
-    SampleSink& Begin(std::int32_t, std::optional<std::int64_t>) override { return *this; }
-    void Finish(std::int64_t sample_count, std::int32_t) override { count_ = sample_count; }
-    std::int64_t SampleLimit() const override { return std::numeric_limits<std::int64_t>::max(); }
-
-    std::int64_t count() const noexcept { return count_; }
-
-private:
-    void WriteSamples(std::span<const std::int16_t>) override {}
-    void WriteSilence(std::int64_t) override {}
-
-    std::int64_t count_ = 0;
-};
-
 std::int64_t KeyedSamples(const std::string& text, const GeneratorSettings& settings,
                           const KeyingStyle& style) {
-    CountedOutput output;
+    DiscardedOutput output;
     // A long lesson takes a while to draw: a signal stops it there too.
-    CallbackEvents events([] { ThrowIfStopRequested(); }, {}, true);
+    CallbackEvents events = StopEvents();
     RenderString(settings, text, output, events, style);
     return output.count();
 }
@@ -52,11 +33,9 @@ void CheckKeyable(const LessonPlan& plan, const GeneratorSettings& settings,
                   const KeyingStyle& style) {
     for (const std::string& character : plan.characters) {
         if (KeyedSamples(character, settings, style) == 0) {
-            char text[256];
-            std::snprintf(text, sizeof text,
-                          Tr("%s has no Morse pattern here (--charset extended has more)"),
-                          character.c_str());
-            throw CLI::ValidationError("--chars", text);
+            throw CLI::ValidationError(
+                "--chars", Format(Tr("%s has no Morse pattern here (--charset extended has more)"),
+                                  character.c_str()));
         }
     }
 }

@@ -14,7 +14,7 @@ namespace tolvek::cli {
 
 namespace {
 
-constexpr const char* kGroup = "Lesson";
+constexpr const char* kGroup = TrLater("Lesson");
 constexpr std::int32_t kLongestLesson = 600;
 
 std::vector<std::string> CharactersOf(const char* option, const std::string& set) {
@@ -47,13 +47,13 @@ void AddPracticeOptions(CLI::App& command, PracticeOptions& options) {
                            "other"))
             ->type_name("N")
             ->check(InRange(1, std::numeric_limits<std::int32_t>::max()))
-            ->group(kGroup);
+            ->group(Tr(kGroup));
     command
         .add_option("--koch-order", options.koch_order,
                     Tr("the order in which the characters are learnt (spaces are left out)"))
         ->type_name("CHARS")
         ->capture_default_str()
-        ->group(kGroup);
+        ->group(Tr(kGroup));
     CLI::Option* chars =
         command
             .add_option("--chars", options.chars,
@@ -61,7 +61,7 @@ void AddPracticeOptions(CLI::App& command, PracticeOptions& options) {
                            "newest (spaces are left out)"))
             ->type_name("SET")
             ->excludes(koch)
-            ->group(kGroup);
+            ->group(Tr(kGroup));
     CLI::Option* words =
         command
             .add_option("--words", options.words_file,
@@ -70,31 +70,31 @@ void AddPracticeOptions(CLI::App& command, PracticeOptions& options) {
             ->type_name("FILE")
             ->excludes(koch)
             ->excludes(chars)
-            ->group(kGroup);
+            ->group(Tr(kGroup));
     command
         .add_flag("--callsigns", options.callsigns,
                   Tr("random callsigns of common shapes instead, such as DL1ABC or K7QX"))
         ->excludes(koch)
         ->excludes(chars)
         ->excludes(words)
-        ->group(kGroup);
+        ->group(Tr(kGroup));
     command.add_option("--group-size", options.group_size, Tr("characters in a group (1 to 20)"))
         ->type_name("N")
         ->check(InRange(1, 20))
         ->capture_default_str()
-        ->group(kGroup);
+        ->group(Tr(kGroup));
     command
         .add_option("--minutes", options.minutes,
                     Tr("minutes of sound the lesson holds (1 to 600)"))
         ->type_name("N")
         ->check(InRange(1, kLongestLesson))
         ->capture_default_str()
-        ->group(kGroup);
+        ->group(Tr(kGroup));
     command
         .add_option("--key", options.key,
                     Tr("the answer key's file (default: the output's name with .txt)"))
         ->type_name("FILE")
-        ->group(kGroup);
+        ->group(Tr(kGroup));
 }
 
 LessonPlan PlanLesson(const PracticeOptions& options) {
@@ -141,6 +141,15 @@ std::string KeyPathFor(const std::string& output, const PracticeOptions& options
             "--key", Format(Tr("the answer key would replace the sound file %s; name it with "
                                "--key"),
                             output.c_str()));
+    }
+    // The word list is read before the key is written: the key must not replace it.
+    const std::string& words = options.words_file;
+    if (!words.empty() && words != "-" &&
+        (key == words || std::filesystem::equivalent(key, words, ignored))) {
+        throw CLI::ValidationError(
+            "--key", Format(Tr("the answer key would replace the word list %s; name it with "
+                               "--key"),
+                            words.c_str()));
     }
     return key;
 }

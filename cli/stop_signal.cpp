@@ -41,4 +41,8 @@ void ThrowIfStopRequested() {
     }
 }
 
+CallbackEvents StopEvents(const ProgressSink& progress) {
+    return CallbackEvents([] { ThrowIfStopRequested(); }, progress, true);
+}
+
 }  // namespace tolvek::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "synth/jobs/job_events.h"
 #include "synth/settings/errors.h"
 
 namespace tolvek::cli {
@@ -24,5 +25,9 @@ void InstallStopHandlers();
 // after a failure too: a call that the signal interrupted (an open that waits for a pipe's
 // reader) fails because of the stop, which is what is to be reported.
 void ThrowIfStopRequested();
+
+// The events of a command-line job: nothing changes its settings while it runs, and a signal
+// stops it at the next character or block.
+CallbackEvents StopEvents(const ProgressSink& progress = {});
 
 }  // namespace tolvek::cli

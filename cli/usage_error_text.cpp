@@ -23,7 +23,7 @@ std::string FindingText(const CLI::Error& error) {
     }
     if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
         if (text == "A subcommand is required") {
-            return Tr("A command is needed: string, sine or text.");
+            return Tr("A command is needed: string, sine, text or practice.");
         }
         if (const std::string name = Named(text, "(.*) is required"); !name.empty()) {
             return Format(Tr("%s is missing."), name.c_str());
