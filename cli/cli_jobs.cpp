@@ -45,9 +45,10 @@ std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputCho
     const std::size_t queued = group != nullptr && group->jobs() > 1
                                    ? kHandedOffQueuedBlocks
                                    : EncodingThread::kQueuedBlocks;
+    EncoderPool* pool = group != nullptr ? &group->pool() : nullptr;
     std::unique_ptr<JobOutput> output =
-        std::make_unique<ReplacingOutput>(path, [choice, queued](const std::string& written) {
-            return MakeOutput(written, choice, queued);
+        std::make_unique<ReplacingOutput>(path, [choice, queued, pool](const std::string& written) {
+            return MakeOutput(written, choice, queued, pool);
         });
     if (group != nullptr) {
         output = std::make_unique<HandedOffOutput>(std::move(output), path, *group);
@@ -90,11 +91,12 @@ FileTags PartTags(FileTags tags, const std::string& heading, const std::string& 
 }  // namespace
 
 std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoice& choice,
-                                      std::size_t queued_blocks) {
+                                      std::size_t queued_blocks, EncoderPool* pool) {
     if (choice.format == OutputFormat::Wav) {
         return std::make_unique<WaveOutput>(path);
     }
-    return std::make_unique<EncodedOutput>(path, choice.format, choice.encoder, queued_blocks);
+    return std::make_unique<EncodedOutput>(path, choice.format, choice.encoder, queued_blocks,
+                                           pool);
 }
 
 void KeyString(const std::string& path, const std::string& text, const GeneratorSettings& settings,

@@ -7,7 +7,7 @@
 #include "cli/encode/encoder_settings.h"
 #include "cli/encode/encoding_thread.h"
 #include "cli/encode/output_format.h"
-#include "cli/finishing_pool.h"
+#include "cli/finishing_group.h"
 #include "cli/parts/written_file.h"
 #include "synth/band/band_conditions.h"
 #include "synth/jobs/job_events.h"
@@ -34,9 +34,10 @@ struct PartChoice {
 };
 
 // The output for one file: the window's WAV writer or an encoder, which takes queued_blocks
-// blocks of samples ahead of what it has written.
+// blocks of samples ahead of what it has written and may use the spare encoders of pool.
 std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoice& choice,
-                                      std::size_t queued_blocks = EncodingThread::kQueuedBlocks);
+                                      std::size_t queued_blocks = EncodingThread::kQueuedBlocks,
+                                      EncoderPool* pool = nullptr);
 
 // The three jobs of the command line: the window's jobs with the command line's outputs and
 // events. Each is stopped by a signal at the next character or block of samples (StopError)

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/finishing_pool.h"
+#include "cli/finishing_group.h"
 #include "synth/jobs/job_output.h"
 
 namespace tolvek::cli {

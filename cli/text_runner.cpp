@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "cli/failure_text.h"
-#include "cli/finishing_pool.h"
+#include "cli/finishing_group.h"
 #include "cli/i18n.h"
 #include "cli/progress_bar.h"
 #include "cli/spooled_text.h"
@@ -104,8 +104,7 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
               WrittenFile& record) {
     const std::vector<PlannedText> texts = ReadableTexts(planned);
     bool all_done = texts.size() == planned.size();
-    // A single file has nothing to encode beside it: it keeps the short queue of one encoder.
-    FinishingPool pool(texts.size() > 1 || parts.parted() ? jobs : 1);
+    EncoderPool pool(jobs);
     std::deque<FinishingText> finishing;  // after the pool: its files finish before it goes
     // Reports the texts, in their order, whose files are all finished; with wait, all of them.
     const auto settle = [&](bool wait) {

@@ -7,15 +7,15 @@ namespace tolvek::cli {
 
 std::unique_ptr<FileEncoder> MakeFileEncoder(const std::string& path, OutputFormat format,
                                              std::int32_t sample_rate,
-                                             const EncoderSettings& settings) {
+                                             const EncoderSettings& settings, EncoderPool* pool) {
     if (format == OutputFormat::Mp3) {
-        return std::make_unique<Mp3Writer>(path, sample_rate, settings);
+        return std::make_unique<Mp3Writer>(path, sample_rate, settings, pool);
     }
     return std::make_unique<SoundFileWriter>(path, format, sample_rate, settings);
 }
 
 SampleSink& EncodedOutput::Begin(std::int32_t sample_rate, std::optional<std::int64_t> /*length*/) {
-    writer_ = MakeFileEncoder(path_, format_, sample_rate, settings_);
+    writer_ = MakeFileEncoder(path_, format_, sample_rate, settings_, pool_);
     thread_.emplace(*writer_, EncodingThread::kBlockSize, queued_);
     return *thread_;
 }

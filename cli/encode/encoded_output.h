@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/encode/encoder_pool.h"
 #include "cli/encode/encoder_settings.h"
 #include "cli/encode/encoding_thread.h"
 #include "cli/encode/file_encoder.h"
@@ -15,9 +16,11 @@
 namespace tolvek::cli {
 
 // The encoder for a file: LAME for MP3, libsndfile for FLAC, Ogg and Opus.
+// An MP3 file keeps the pool's spare encoders busy with its segments.
 std::unique_ptr<FileEncoder> MakeFileEncoder(const std::string& path, OutputFormat format,
                                              std::int32_t sample_rate,
-                                             const EncoderSettings& settings);
+                                             const EncoderSettings& settings,
+                                             EncoderPool* pool = nullptr);
 
 // An encoded file for a job (FLAC, Ogg, Opus, MP3): Begin creates it and starts its encoding
 // thread; Finish hands over the rest and ends the stream. Its samples are counted in 64
@@ -25,12 +28,15 @@ std::unique_ptr<FileEncoder> MakeFileEncoder(const std::string& path, OutputForm
 class EncodedOutput final : public JobOutput {
 public:
     // queued_blocks: how far the keyer may run ahead of the encoder.
+    // pool: the run's spare encoders, which the file may use beside its own.
     EncodedOutput(std::string path, OutputFormat format, EncoderSettings settings,
-                  std::size_t queued_blocks = EncodingThread::kQueuedBlocks)
+                  std::size_t queued_blocks = EncodingThread::kQueuedBlocks,
+                  EncoderPool* pool = nullptr)
         : path_(std::move(path)),
           format_(format),
           settings_(std::move(settings)),
-          queued_(queued_blocks) {}
+          queued_(queued_blocks),
+          pool_(pool) {}
 
     SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) override;
     void Finish(std::int64_t sample_count, std::int32_t sample_rate) override;
@@ -41,6 +47,7 @@ private:
     OutputFormat format_;
     EncoderSettings settings_;
     std::size_t queued_;
+    EncoderPool* pool_;
     std::unique_ptr<FileEncoder> writer_;
     std::optional<EncodingThread> thread_;  // after the writer: it stops before the writer ends
 };

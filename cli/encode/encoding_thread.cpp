@@ -65,12 +65,20 @@ void EncodingThread::PushBlock() {
     }
 }
 
+void EncodingThread::EndInput() {
+    if (input_ended_) {
+        return;
+    }
+    input_ended_ = true;
+    if (!block_.empty()) {
+        PushBlock();
+    }
+    queue_.Close();
+}
+
 void EncodingThread::Finish() {
     if (thread_.joinable()) {
-        if (!block_.empty()) {
-            PushBlock();
-        }
-        queue_.Close();
+        EndInput();
         thread_.join();
     }
     if (failure_) {

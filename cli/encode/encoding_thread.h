@@ -32,6 +32,10 @@ public:
     void WriteSamples(std::span<const std::int16_t> samples) override;
     void WriteSilence(std::int64_t count) override;
 
+    // Hands over the last block and ends the queue without waiting: the thread writes the
+    // rest while the caller goes on. Nothing may be written after it.
+    void EndInput();
+
     // Hands over the last block, waits until the target has written everything and raises
     // the target's failure, if any.
     void Finish();
@@ -45,6 +49,7 @@ private:
     const std::size_t block_size_;
     SampleBlockQueue queue_;
     SampleBlock block_;
+    bool input_ended_ = false;
     std::exception_ptr failure_;  // written by the thread before it gives up
     std::thread thread_;
 };

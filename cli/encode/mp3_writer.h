@@ -1,28 +1,36 @@
 #pragma once
 
-#include <lame.h>
-
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "cli/encode/encoder_pool.h"
 #include "cli/encode/encoder_settings.h"
 #include "cli/encode/file_encoder.h"
-#include "wave/unique_fd.h"
+#include "cli/encode/lame_stream.h"
+#include "cli/encode/mp3_frame_file.h"
+#include "cli/encode/mp3_segment.h"
+#include "cli/encode/segment_cutter.h"
 
 namespace tolvek::cli {
 
-// An MP3 file written through LAME at a constant bit rate, with an ID3v2 tag in front when it
-// has tags. In a file the first frame is rewritten at Close with LAME's info header (the
-// encoder's delay and padding, the frame count), so that a gapless decoder gives exactly the
-// samples written; a pipe, where nothing can be rewritten, gets the frames without it. Every
-// failure raises an EncoderError or the I/O error of the path. One LAME state per file, so
-// that several files can be written at once on several threads.
-class Mp3Writer final : public FileEncoder {
+// An MP3 file written through LAME at one bit rate, with an ID3v2 tag in front when it has
+// tags. The stream is cut inside its silences into segments of about half a million samples,
+// each encoded by its own LAME state, several at once when the pool has room; joined, their
+// frames decode to the timing of one stream. The cuts depend on the samples alone, so the file
+// is the same however many encoders made it.
+//
+// In a file the first frame is rewritten at Close with LAME's info header for the whole stream
+// (the encoder's delay and padding, the frame count), so that a gapless decoder gives exactly
+// the samples written; a pipe, where nothing can be rewritten, gets the frames without it.
+// Every failure raises an EncoderError or the I/O error of the path.
+class Mp3Writer final : public FileEncoder, private SegmentReceiver {
 public:
-    Mp3Writer(std::string path, std::int32_t sample_rate, const EncoderSettings& settings);
+    Mp3Writer(std::string path, std::int32_t sample_rate, const EncoderSettings& settings,
+              EncoderPool* pool = nullptr);
     Mp3Writer(const Mp3Writer&) = delete;
     Mp3Writer& operator=(const Mp3Writer&) = delete;
     ~Mp3Writer() override = default;
@@ -30,27 +38,36 @@ public:
     void WriteSamples(std::span<const std::int16_t> samples) override;
     void WriteSilence(std::int64_t count) override;
 
-    // Flushes the encoder, writes the info header and closes the file.
+    // Encodes the rest, writes the info header and closes the file.
     void Close() override;
 
 private:
-    struct Closer {
-        void operator()(lame_global_flags* flags) const noexcept { lame_close(flags); }
-    };
+    void Samples(std::span<const std::int16_t> samples) override;
+    void Silence(std::int64_t count) override;
+    void Cut(std::int64_t frames) override;
 
-    void Configure(std::int32_t sample_rate, const EncoderSettings& settings);
-    void WriteTags(const FileTags& tags);
-    void WriteBytes(const unsigned char* bytes, std::size_t size);
-    void WriteInfoHeader();
-    // Raises an EncoderError for a negative answer of LAME.
-    void Check(int result, const char* what) const;
+    void StartSegment(bool first);
+    void FinishOldest();
+    void WriteInfoFrame();
 
     std::string path_;
-    UniqueFd fd_;
-    bool seekable_ = false;
-    std::int64_t first_frame_ = 0;  // where the audio starts, after the ID3v2 tag
-    std::unique_ptr<lame_global_flags, Closer> lame_;
-    std::vector<unsigned char> encoded_;
+    std::int32_t sample_rate_;
+    EncoderSettings settings_;
+    EncoderPool* pool_;
+    Mp3FrameFile file_;
+    std::unique_ptr<LameStream> first_lame_;  // the first segment's: it makes the info frame
+    std::int64_t frame_size_ = 0;
+    std::int64_t delay_ = 0;
+    SegmentCutter cutter_;
+    // Where each finished segment's frames lie, for the info frame's seek table.
+    struct FinishedSegment {
+        std::int64_t frames = 0;
+        std::int64_t start = 0;  // bytes of frames before it
+        std::int64_t end = 0;
+    };
+    std::vector<FinishedSegment> finished_;
+    bool closed_ = false;
+    std::deque<std::unique_ptr<Mp3Segment>> segments_;  // last: their threads end first
 };
 
 }  // namespace tolvek::cli

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "child_process.h"
+#include "decoded_morse.h"
 #include "file_bytes.h"
 #include "sound_file.h"
+#include "synth/jobs/jobs.h"
+#include "synth/tone/tone.h"
 #include "temp_dir.h"
 
 namespace tolvek {
@@ -79,6 +82,41 @@ TEST(GaplessMp3, EachPartDecodesToTheSamplesOfItsWavePart) {
             total += wave;
         }
         EXPECT_GT(total, 0U);
+    }
+}
+
+// A text of some minutes is cut in its silences into segments that encoders make at once:
+// joined, they decode to the WAV's samples with every unit where the WAV has it, and the
+// file is the same whatever the number of encoders.
+TEST(GaplessMp3, ALongTextInSegmentsDecodesToTheTimingOfTheWave) {
+    const test::TempDir dir;
+    std::string text;
+    for (int line = 0; line < 16; ++line) {
+        text += "CQ CQ DE DL1ABC PARIS 73\n";
+    }
+    test::WriteFileBytes(dir.File("t.txt"), text);
+    for (const std::int32_t rate : {8000, 22050, 44100}) {
+        const std::string hz = std::to_string(rate);
+        for (const char* jobs : {"1", "3"}) {
+            const test::ProcessResult result =
+                Cli({"text", "--rate", hz, "--jobs", jobs, "-o",
+                     dir.File(std::string("t") + jobs + ".mp3"), dir.File("t.txt")});
+            ASSERT_EQ(result.exit_code, 0) << result.err;
+        }
+        ASSERT_EQ(Cli({"text", "--rate", hz, "-o", dir.File("t.wav"), dir.File("t.txt")}).exit_code,
+                  0);
+        const std::vector<std::int16_t> wave = test::ReadSoundFile(dir.File("t.wav")).samples;
+        // Several segments of half a million samples.
+        EXPECT_GT(wave.size(), 3U << 19) << hz;
+        EXPECT_EQ(test::ReadFileBytes(dir.File("t1.mp3")), test::ReadFileBytes(dir.File("t3.mp3")))
+            << hz;
+        const std::vector<std::int16_t> decoded = Mpg123Samples(dir, dir.File("t3.mp3"));
+        EXPECT_EQ(decoded.size(), wave.size()) << hz;
+        EXPECT_EQ(test::DelayOf(decoded, wave, 3000), 0U) << hz;
+        const GeneratorSettings settings{.SampleRate = rate};
+        EXPECT_TRUE(test::KeysLikeTheWave(
+            decoded, wave, static_cast<std::size_t>(UnitLength(settings)), AmplitudeFromVolume(80)))
+            << hz;
     }
 }
 

@@ -10,30 +10,10 @@
 #include <string>
 #include <thread>
 
+#include "cli/encode/encoder_pool.h"
 #include "synth/jobs/job_output.h"
 
 namespace tolvek::cli {
-
-// The encoders of a run that may finish at once: the one the keyer feeds, and up to
-// jobs - 1 that finish a file it has already keyed. Shared by the groups of a run.
-class FinishingPool {
-public:
-    explicit FinishingPool(int jobs) : jobs_(jobs < 1 ? 1 : jobs) {}
-    FinishingPool(const FinishingPool&) = delete;
-    FinishingPool& operator=(const FinishingPool&) = delete;
-
-    int jobs() const noexcept { return jobs_; }
-
-    // Waits until another file may finish beside the keyer, and counts it.
-    void Acquire();
-    void Release();
-
-private:
-    const int jobs_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int finishing_ = 0;
-};
 
 // A file that failed while it was finished beside the keyer: its path, and what it raised.
 class FinishFailure : public std::runtime_error {
@@ -53,19 +33,21 @@ private:
 
 // The files of one text that finish beside the keyer, each on a thread of its own while
 // the keyer goes on: the rest of an encoder's queue is written, the stream ended, the file
-// renamed into place. With one job, Hand finishes the file itself, as a lone encoder does.
+// renamed into place. When the pool has no encoder to spare (with one job, always), Hand
+// finishes the file itself, as a lone encoder does.
 // The destructor waits for every file handed over.
 class FinishingGroup {
 public:
-    explicit FinishingGroup(FinishingPool& pool) : pool_(pool) {}
+    explicit FinishingGroup(EncoderPool& pool) : pool_(pool) {}
     FinishingGroup(const FinishingGroup&) = delete;
     FinishingGroup& operator=(const FinishingGroup&) = delete;
     ~FinishingGroup();
 
     int jobs() const noexcept { return pool_.jobs(); }
+    EncoderPool& pool() noexcept { return pool_; }
 
-    // Finishes output for its samples, or has it finished on a thread once the pool has
-    // room. Raises a FinishFailure for a file of this group that failed before.
+    // Has output finished for its samples on a thread when the pool has room, else finishes
+    // it here. Raises a FinishFailure for a file of this group that failed before.
     void Hand(std::unique_ptr<JobOutput> output, std::int64_t sample_count,
               std::int32_t sample_rate, std::string path);
 
@@ -86,7 +68,7 @@ private:
     void JoinFinished();
     void RaiseFailure();
 
-    FinishingPool& pool_;
+    EncoderPool& pool_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::list<Finishing> finishings_;

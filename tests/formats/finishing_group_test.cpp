@@ -1,7 +1,7 @@
 // The files that finish beside the keyer: never more at once than the jobs allow, each one
 // finished, and the first failure told with its file's name.
 
-#include "cli/finishing_pool.h"
+#include "cli/finishing_group.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +52,11 @@ private:
     bool fails_;
 };
 
-TEST(FinishingPool, NeverMoreFinishAtOnceThanTheJobsBesideTheKeyer) {
+// Beside the keyer, or by the keyer itself when no encoder is spare.
+TEST(FinishingGroup, NeverMoreFinishAtOnceThanTheJobs) {
     for (const int jobs : {1, 2, 3, 5}) {
         Census census;
-        cli::FinishingPool pool(jobs);
+        cli::EncoderPool pool(jobs);
         {
             cli::FinishingGroup first(pool);
             cli::FinishingGroup second(pool);
@@ -68,13 +69,13 @@ TEST(FinishingPool, NeverMoreFinishAtOnceThanTheJobsBesideTheKeyer) {
             EXPECT_TRUE(first.Done());
         }
         EXPECT_EQ(census.finished, 12) << jobs;
-        EXPECT_LE(census.most, std::max(jobs - 1, 1)) << jobs;
+        EXPECT_LE(census.most, jobs) << jobs;
     }
 }
 
-TEST(FinishingPool, TheFirstFailureIsToldWithItsFileAndTheOthersStillFinish) {
+TEST(FinishingGroup, TheFirstFailureIsToldWithItsFileAndTheOthersStillFinish) {
     Census census;
-    cli::FinishingPool pool(3);
+    cli::EncoderPool pool(3);
     cli::FinishingGroup group(pool);
     group.Hand(std::make_unique<SlowOutput>(census, false), 0, 8000, "buch-01.mp3");
     group.Hand(std::make_unique<SlowOutput>(census, true), 0, 8000, "buch-02.mp3");
@@ -93,9 +94,9 @@ TEST(FinishingPool, TheFirstFailureIsToldWithItsFileAndTheOthersStillFinish) {
     EXPECT_EQ(census.finished, 2);
 }
 
-TEST(FinishingPool, WithOneJobAFileFinishesOnTheSpotAndItsFailureIsItsOwn) {
+TEST(FinishingGroup, WithOneJobAFileFinishesOnTheSpotAndItsFailureIsItsOwn) {
     Census census;
-    cli::FinishingPool pool(1);
+    cli::EncoderPool pool(1);
     cli::FinishingGroup group(pool);
     group.Hand(std::make_unique<SlowOutput>(census, false), 0, 8000, "buch-01.mp3");
     EXPECT_EQ(census.finished, 1);

@@ -1,20 +1,8 @@
-#include "cli/finishing_pool.h"
+#include "cli/finishing_group.h"
 
 #include "cli/encode/signals_blocked.h"
 
 namespace tolvek::cli {
-
-void FinishingPool::Acquire() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return finishing_ < jobs_ - 1; });
-    ++finishing_;
-}
-
-void FinishingPool::Release() {
-    const std::lock_guard lock(mutex_);
-    --finishing_;
-    changed_.notify_all();
-}
 
 FinishingGroup::~FinishingGroup() {
     for (Finishing& finishing : finishings_) {
@@ -24,13 +12,14 @@ FinishingGroup::~FinishingGroup() {
 
 void FinishingGroup::Hand(std::unique_ptr<JobOutput> output, std::int64_t sample_count,
                           std::int32_t sample_rate, std::string path) {
-    if (pool_.jobs() == 1) {
+    JoinFinished();
+    RaiseFailure();
+    // With no encoder to spare (they may be this very file's segments) the keyer finishes
+    // the file itself.
+    if (!pool_.TryAcquire()) {
         output->Finish(sample_count, sample_rate);
         return;
     }
-    JoinFinished();
-    RaiseFailure();
-    pool_.Acquire();
     Finishing* finishing = nullptr;
     {
         const std::lock_guard lock(mutex_);

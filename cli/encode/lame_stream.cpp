@@ -1,0 +1,202 @@
+#include "cli/encode/lame_stream.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+
+#include "cli/encode/encoder_error.h"
+#include "cli/encode/quality_levels.h"
+#include "synth/text/utf8_decoder.h"
+
+namespace tolvek::cli {
+
+namespace {
+
+// LAME's algorithm quality (0 best, 9 fastest). A keyed tone has one partial and hard
+// silences between; 7 keeps its on/off pattern and its off units as 5 does, at two thirds of
+// the time: the search of the better levels gains nothing a sine needs.
+constexpr int kAlgorithmQuality = 7;
+
+// Samples handed to LAME at a time, and the room its answer can need (its own rule: 1.25
+// times the samples and 7200 bytes).
+constexpr std::size_t kLargestEncode = 16384;
+constexpr std::size_t kEncodedRoom = kLargestEncode * 5 / 4 + 7200;
+
+constexpr char16_t kByteOrderMark = 0xFEFF;
+constexpr char32_t kReplacement = 0xFFFD;
+
+// LAME's own chatter has no place on the command line's stderr.
+void Quiet(const char* /*format*/, va_list /*arguments*/) {}
+
+// The reason for a negative answer of LAME's encoding calls, in English as libsndfile's own
+// reasons are: the translation lives a layer above.
+const char* LameErrorText(int code) {
+    switch (code) {
+        case -1:
+            return "the encoder's buffer was too small";
+        case -2:
+            return "the encoder ran out of memory";
+        case -3:
+            return "the encoder was not set up";
+        case -4:
+            return "the encoder's psychoacoustic model failed";
+        default:
+            return "the encoder failed";
+    }
+}
+
+// UTF-8 as LAME takes UTF-16: a byte order mark first, a zero at the end.
+std::vector<unsigned short> Utf16Of(const std::string& text) {
+    std::vector<unsigned short> units = {kByteOrderMark};
+    Utf8Decoder decoder;
+    const auto add = [&units](char32_t c) {
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            units.push_back(static_cast<unsigned short>(0xD800 + (c >> 10)));
+            units.push_back(static_cast<unsigned short>(0xDC00 + (c & 0x3FF)));
+        } else {
+            units.push_back(static_cast<unsigned short>(c));
+        }
+    };
+    for (const char byte : text) {
+        const Utf8Step step = decoder.Feed(static_cast<std::uint8_t>(byte));
+        if (step.invalid) {
+            add(kReplacement);
+        }
+        if (step.character) {
+            add(*step.character);
+        }
+    }
+    if (decoder.Pending()) {
+        add(kReplacement);
+    }
+    units.push_back(0);
+    return units;
+}
+
+}  // namespace
+
+LameStream::LameStream(const std::string& path, std::int32_t sample_rate,
+                       const EncoderSettings& settings, bool info_frame, bool tags)
+    : path_(path), lame_(lame_init()), encoded_(kEncodedRoom) {
+    if (!lame_) {
+        throw EncoderError(path_, LameErrorText(-2));
+    }
+    Configure(sample_rate, settings, info_frame, tags);
+}
+
+void LameStream::Configure(std::int32_t sample_rate, const EncoderSettings& settings,
+                           bool info_frame, bool tags) {
+    lame_global_flags* flags = lame_.get();
+    lame_set_errorf(flags, Quiet);
+    lame_set_debugf(flags, Quiet);
+    lame_set_msgf(flags, Quiet);
+    lame_set_num_channels(flags, 1);
+    lame_set_mode(flags, MONO);
+    lame_set_in_samplerate(flags, sample_rate);
+    // Never resampled: the file keeps the rate asked for, whatever the bit rate.
+    lame_set_out_samplerate(flags, sample_rate);
+    const int kbps = settings.bitrate_kbps > 0
+                         ? settings.bitrate_kbps
+                         : Mp3BitrateForQuality(sample_rate, settings.quality);
+    // LAME leaves out the info header of a constant-rate stream whose frames are small; its
+    // average-rate stream with the lowest and highest rate set to the mean has it, and every
+    // frame at the one rate.
+    lame_set_VBR(flags, vbr_abr);
+    lame_set_VBR_mean_bitrate_kbps(flags, kbps);
+    lame_set_VBR_min_bitrate_kbps(flags, kbps);
+    lame_set_VBR_max_bitrate_kbps(flags, kbps);
+    lame_set_VBR_hard_min(flags, 1);
+    lame_set_quality(flags, kAlgorithmQuality);
+    lame_set_bWriteVbrTag(flags, info_frame ? 1 : 0);
+    lame_set_write_id3tag_automatic(flags, 0);
+    if (tags && !settings.tags.empty()) {
+        SetTags(settings.tags);
+    }
+    Check(lame_init_params(flags), "the encoder refused its settings");
+}
+
+void LameStream::SetTags(const FileTags& tags) {
+    lame_global_flags* flags = lame_.get();
+    id3tag_init(flags);
+    id3tag_v2_only(flags);
+    const std::array<std::pair<const char*, const std::string*>, 5> texts = {{
+        {"TIT2", &tags.title},
+        {"TPE1", &tags.artist},
+        {"TALB", &tags.album},
+        {"TYER", &tags.year},
+        {"TRCK", &tags.track},
+    }};
+    for (const auto& [id, text] : texts) {
+        if (!text->empty()) {
+            Check(id3tag_set_textinfo_utf16(flags, id, Utf16Of(*text).data()),
+                  "the tag was refused");
+        }
+    }
+    if (!tags.comment.empty()) {
+        Check(id3tag_set_comment_utf16(flags, "eng", Utf16Of("").data(),
+                                       Utf16Of(tags.comment).data()),
+              "the tag was refused");
+    }
+}
+
+void LameStream::Check(int result, const char* what) const {
+    if (result < 0) {
+        throw EncoderError(path_, what);
+    }
+}
+
+void LameStream::Append(int encoded, std::vector<unsigned char>& out) {
+    Check(encoded, LameErrorText(encoded));
+    out.insert(out.end(), encoded_.begin(), encoded_.begin() + encoded);
+}
+
+void LameStream::Encode(std::span<const std::int16_t> samples, std::vector<unsigned char>& out) {
+    while (!samples.empty()) {
+        const std::size_t size = std::min(samples.size(), kLargestEncode);
+        Append(lame_encode_buffer(lame_.get(), samples.data(), nullptr, static_cast<int>(size),
+                                  encoded_.data(), static_cast<int>(encoded_.size())),
+               out);
+        samples = samples.subspan(size);
+    }
+}
+
+void LameStream::Flush(std::vector<unsigned char>& out) {
+    Append(lame_encode_flush(lame_.get(), encoded_.data(), static_cast<int>(encoded_.size())), out);
+}
+
+std::int64_t LameStream::FrameSize() const {
+    return lame_get_framesize(lame_.get());
+}
+
+std::int64_t LameStream::Frames() const {
+    return lame_get_frameNum(lame_.get());
+}
+
+std::int64_t LameStream::Delay() const {
+    return lame_get_encoder_delay(lame_.get());
+}
+
+std::vector<unsigned char> LameStream::Id3v2Tag() const {
+    const std::size_t size = lame_get_id3v2_tag(lame_.get(), nullptr, 0);
+    std::vector<unsigned char> tag(size);
+    if (size > 0 && lame_get_id3v2_tag(lame_.get(), tag.data(), tag.size()) != size) {
+        throw EncoderError(path_, "the tag was refused");
+    }
+    return tag;
+}
+
+std::size_t LameStream::InfoFrameSize() const {
+    return lame_get_lametag_frame(lame_.get(), nullptr, 0);
+}
+
+std::vector<unsigned char> LameStream::InfoFrame() const {
+    std::vector<unsigned char> frame(InfoFrameSize());
+    if (!frame.empty() &&
+        lame_get_lametag_frame(lame_.get(), frame.data(), frame.size()) != frame.size()) {
+        throw EncoderError(path_, "the encoder's info header is too large");
+    }
+    return frame;
+}
+
+}  // namespace tolvek::cli
