@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
         "--no-progress", [&] { options.progress = false; }, Tr("show no progress bar"));
     text_command
         ->add_option("--jobs", options.jobs,
-                     Tr("files encoded at once (default: the cores this process may use)"))
+                     Tr("encoders at work at once, on files and on an MP3 file's segments "
+                        "(default: the cores this process may use)"))
         ->check(cli::InRange(1, kMostJobs))
         ->type_name("N");
     cli::AddKeyingOptions(*text_command, keying);

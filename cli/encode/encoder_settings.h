@@ -7,7 +7,7 @@ namespace tolvek::cli {
 // --quality: 0 the smallest file, 10 the best sound; the default keeps a keyed tone clean.
 inline constexpr int kLowestQuality = 0;
 inline constexpr int kHighestQuality = 10;
-inline constexpr int kDefaultQuality = 2;
+inline constexpr int kDefaultQuality = 1;
 
 // How an encoded file is made: its quality, or a bit rate that overrides it, and its tags.
 struct EncoderSettings {
