@@ -77,16 +77,44 @@ std::vector<unsigned short> Utf16Of(const std::string& text) {
 }  // namespace
 
 LameStream::LameStream(const std::string& path, std::int32_t sample_rate,
-                       const EncoderSettings& settings, bool info_frame, bool tags)
+                       const EncoderSettings& settings)
+    : LameStream(path, sample_rate, settings, false) {}
+
+LameStream::LameStream(const std::string& path, std::int32_t sample_rate,
+                       const EncoderSettings& settings, bool wrapping)
     : path_(path), lame_(lame_init()), encoded_(kEncodedRoom) {
     if (!lame_) {
         throw EncoderError(path_, LameErrorText(-2));
     }
-    Configure(sample_rate, settings, info_frame, tags);
+    Configure(sample_rate, settings, wrapping);
+}
+
+LameWrapping LameStream::Wrapping(const std::string& path, std::int32_t sample_rate,
+                                  const EncoderSettings& settings) {
+    LameStream lame(path, sample_rate, settings, true);
+    LameWrapping wrapping;
+    const std::size_t tag_size = lame_get_id3v2_tag(lame.lame_.get(), nullptr, 0);
+    wrapping.id3v2_tag.resize(tag_size);
+    if (tag_size > 0 && lame_get_id3v2_tag(lame.lame_.get(), wrapping.id3v2_tag.data(),
+                                           tag_size) != tag_size) {
+        throw EncoderError(path, "the tag was refused");
+    }
+    // LAME makes its info frame once it has made a frame.
+    std::vector<unsigned char> frames;
+    const std::vector<std::int16_t> silence(static_cast<std::size_t>(lame.FrameSize()), 0);
+    lame.Encode(silence, frames);
+    lame.Flush(frames);
+    const std::size_t size = lame_get_lametag_frame(lame.lame_.get(), nullptr, 0);
+    wrapping.info_frame.resize(size);
+    if (size > 0 && lame_get_lametag_frame(lame.lame_.get(), wrapping.info_frame.data(), size) !=
+                        size) {
+        throw EncoderError(path, "the encoder's info header is too large");
+    }
+    return wrapping;
 }
 
 void LameStream::Configure(std::int32_t sample_rate, const EncoderSettings& settings,
-                           bool info_frame, bool tags) {
+                           bool wrapping) {
     lame_global_flags* flags = lame_.get();
     lame_set_errorf(flags, Quiet);
     lame_set_debugf(flags, Quiet);
@@ -99,18 +127,20 @@ void LameStream::Configure(std::int32_t sample_rate, const EncoderSettings& sett
     const int kbps = settings.bitrate_kbps > 0
                          ? settings.bitrate_kbps
                          : Mp3BitrateForQuality(sample_rate, settings.quality);
-    // LAME leaves out the info header of a constant-rate stream whose frames are small; its
-    // average-rate stream with the lowest and highest rate set to the mean has it, and every
-    // frame at the one rate.
-    lame_set_VBR(flags, vbr_abr);
-    lame_set_VBR_mean_bitrate_kbps(flags, kbps);
-    lame_set_VBR_min_bitrate_kbps(flags, kbps);
-    lame_set_VBR_max_bitrate_kbps(flags, kbps);
-    lame_set_VBR_hard_min(flags, 1);
+    if (wrapping) {
+        lame_set_VBR(flags, vbr_abr);
+        lame_set_VBR_mean_bitrate_kbps(flags, kbps);
+        lame_set_VBR_min_bitrate_kbps(flags, kbps);
+        lame_set_VBR_max_bitrate_kbps(flags, kbps);
+        lame_set_VBR_hard_min(flags, 1);
+    } else {
+        lame_set_VBR(flags, vbr_off);
+        lame_set_brate(flags, kbps);
+    }
     lame_set_quality(flags, kAlgorithmQuality);
-    lame_set_bWriteVbrTag(flags, info_frame ? 1 : 0);
+    lame_set_bWriteVbrTag(flags, wrapping ? 1 : 0);
     lame_set_write_id3tag_automatic(flags, 0);
-    if (tags && !settings.tags.empty()) {
+    if (wrapping && !settings.tags.empty()) {
         SetTags(settings.tags);
     }
     Check(lame_init_params(flags), "the encoder refused its settings");
@@ -175,28 +205,6 @@ std::int64_t LameStream::Frames() const {
 
 std::int64_t LameStream::Delay() const {
     return lame_get_encoder_delay(lame_.get());
-}
-
-std::vector<unsigned char> LameStream::Id3v2Tag() const {
-    const std::size_t size = lame_get_id3v2_tag(lame_.get(), nullptr, 0);
-    std::vector<unsigned char> tag(size);
-    if (size > 0 && lame_get_id3v2_tag(lame_.get(), tag.data(), tag.size()) != size) {
-        throw EncoderError(path_, "the tag was refused");
-    }
-    return tag;
-}
-
-std::size_t LameStream::InfoFrameSize() const {
-    return lame_get_lametag_frame(lame_.get(), nullptr, 0);
-}
-
-std::vector<unsigned char> LameStream::InfoFrame() const {
-    std::vector<unsigned char> frame(InfoFrameSize());
-    if (!frame.empty() &&
-        lame_get_lametag_frame(lame_.get(), frame.data(), frame.size()) != frame.size()) {
-        throw EncoderError(path_, "the encoder's info header is too large");
-    }
-    return frame;
 }
 
 }  // namespace tolvek::cli

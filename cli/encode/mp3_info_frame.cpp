@@ -5,7 +5,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "cli/encode/quality_levels.h"
 
 namespace tolvek::cli {
 
@@ -68,21 +67,6 @@ std::uint16_t LameCrc(std::span<const unsigned char> bytes, std::uint16_t crc) {
         crc = static_cast<std::uint16_t>((crc >> 8) ^ kTable[(crc ^ byte) & 0xFFU]);
     }
     return crc;
-}
-
-std::size_t Mp3FrameLength(std::span<const unsigned char> bytes, std::int32_t sample_rate) {
-    if (bytes.size() < 4 || bytes[0] != 0xFF || (bytes[1] & 0xE0) != 0xE0) {
-        throw std::logic_error("not the start of an MP3 frame");
-    }
-    const bool mpeg1 = (bytes[1] & 0x18) == 0x18;
-    const unsigned index = bytes[2] >> 4;
-    const std::span<const int> rates = Mp3Bitrates(mpeg1 ? 32000 : 16000);
-    if (index == 0 || index > rates.size()) {
-        throw std::logic_error("an MP3 frame of no known bit rate");
-    }
-    const std::int64_t per_kbps = mpeg1 ? 144000 : 72000;
-    const std::int64_t padding = (bytes[2] >> 1) & 1;
-    return static_cast<std::size_t>(per_kbps * rates[index - 1] / sample_rate + padding);
 }
 
 std::vector<unsigned char> RewrittenInfoFrame(std::vector<unsigned char> frame,

@@ -11,9 +11,6 @@ namespace tolvek::cli {
 // LAME's checksum (CRC-16, polynomial 0x8005, bits reflected), continued from crc.
 std::uint16_t LameCrc(std::span<const unsigned char> bytes, std::uint16_t crc = 0);
 
-// The bytes of the layer III frame whose 4-byte header starts bytes, at sample_rate.
-std::size_t Mp3FrameLength(std::span<const unsigned char> bytes, std::int32_t sample_rate);
-
 // What the info header says of a whole stream.
 struct Mp3StreamTotals {
     std::int64_t frames = 0;                      // frames of sound, the info frame not counted
@@ -23,8 +20,8 @@ struct Mp3StreamTotals {
     std::array<unsigned char, 100> seek_table{};  // byte position of each percent, in 256ths
 };
 
-// LAME's info frame (Xing header and LAME extension) of a stream's first part, rewritten to
-// tell the totals of the whole stream the part begins: LAME's own fields (its version, the
+// LAME's info frame (Xing header and LAME extension) of another stream with the same settings,
+// rewritten to tell the totals of the stream written: LAME's own fields (its version, the
 // encoder's delay, the rate) stay, its checksum is made anew.
 std::vector<unsigned char> RewrittenInfoFrame(std::vector<unsigned char> frame,
                                               const Mp3StreamTotals& totals);

@@ -39,9 +39,8 @@ public:
     // raises what failed. Leads first if it did not yet.
     void Finish(Mp3FrameFile& file);
 
-    // The LAME state, once finished: the first segment's makes the info frame.
-    std::unique_ptr<LameStream> TakeLame() { return std::move(lame_); }
-    std::int64_t frames() const { return lame_ ? lame_->Frames() : frames_; }
+    // Its frames, once finished.
+    std::int64_t frames() const noexcept { return frames_; }
 
 private:
     // The thread's end of the segment: samples in, frames out.

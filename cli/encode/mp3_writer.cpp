@@ -46,13 +46,18 @@ Mp3Writer::Mp3Writer(std::string path, std::int32_t sample_rate, const EncoderSe
       sample_rate_(sample_rate),
       settings_(settings),
       pool_(pool),
-      file_(path_, sample_rate, true),
-      first_lame_(
-          std::make_unique<LameStream>(path_, sample_rate, settings_, file_.seekable(), true)),
+      file_(path_),
+      wrapping_(LameStream::Wrapping(path_, sample_rate, settings_)),
+      first_lame_(std::make_unique<LameStream>(path_, sample_rate, settings_)),
       frame_size_(first_lame_->FrameSize()),
       delay_(first_lame_->Delay()),
       cutter_(ShapeOf(*first_lame_)) {
-    file_.WriteTag(first_lame_->Id3v2Tag());
+    file_.WriteTag(wrapping_.id3v2_tag);
+    // LAME makes no info frame where its frame would be too small for it (8 kbit/s): that
+    // file plays, with the encoder's delay, as a pipe's does.
+    if (file_.seekable() && !wrapping_.info_frame.empty()) {
+        file_.WriteBlankInfoFrame(wrapping_.info_frame);
+    }
     StartSegment(true);
 }
 
@@ -94,7 +99,7 @@ void Mp3Writer::StartSegment(bool first) {
     }
     std::unique_ptr<LameStream> lame =
         first ? std::move(first_lame_)
-              : std::make_unique<LameStream>(path_, sample_rate_, settings_, false, false);
+              : std::make_unique<LameStream>(path_, sample_rate_, settings_);
     segments_.push_back(std::make_unique<Mp3Segment>(std::move(lame), kSegmentBlocks, place));
     if (segments_.size() == 1) {
         segments_.front()->Lead(file_);
@@ -105,11 +110,8 @@ void Mp3Writer::FinishOldest() {
     Mp3Segment& oldest = *segments_.front();
     oldest.Finish(file_);
     // The segments are written in their order: this one's bytes end where the file does.
-    const std::int64_t start = finished_.empty() ? 0 : finished_.back().end;
-    finished_.push_back({oldest.frames(), start, file_.frame_bytes()});
-    if (finished_.size() == 1) {
-        first_lame_ = oldest.TakeLame();
-    }
+    const std::int64_t start = finished_.empty() ? file_.info_frame_size() : finished_.back().end;
+    finished_.push_back({oldest.frames(), start, file_.stream_bytes()});
     segments_.pop_front();
     if (!segments_.empty()) {
         segments_.front()->Lead(file_);
@@ -126,27 +128,18 @@ void Mp3Writer::Close() {
     while (!segments_.empty()) {
         FinishOldest();
     }
-    if (file_.seekable()) {
+    if (file_.info_frame_size() > 0) {
         WriteInfoFrame();
     }
     file_.Close();
 }
 
 void Mp3Writer::WriteInfoFrame() {
-    std::vector<unsigned char> info = first_lame_->InfoFrame();
-    // LAME reserves no frame for the header where a frame is too small to hold it (8
-    // kbit/s): that file plays, with the encoder's delay, as a pipe's does.
-    if (info.empty()) {
-        return;
-    }
-    if (static_cast<std::int64_t>(info.size()) != file_.info_frame_size()) {
-        throw EncoderError(path_, "the encoder's info header does not fit its frame");
-    }
     Mp3StreamTotals totals;
     for (const FinishedSegment& segment : finished_) {
         totals.frames += segment.frames;
     }
-    totals.bytes = file_.frame_bytes();
+    totals.bytes = file_.stream_bytes();
     totals.padding = totals.frames * frame_size_ - delay_ - cutter_.samples();
     totals.sound_crc = file_.sound_crc();
     // Each percent of the frames, at the byte where its frame begins; a segment's frames all
@@ -159,18 +152,15 @@ void Mp3Writer::WriteInfoFrame() {
             frames_before += segment->frames;
             ++segment;
         }
-        std::int64_t at = totals.bytes;
-        if (segment != finished_.end()) {
-            // The first segment's bytes begin with the info frame.
-            const std::int64_t sound_start =
-                segment->start + (segment == finished_.begin() ? file_.info_frame_size() : 0);
-            at = sound_start + (frame - frames_before) * (segment->end - sound_start) /
-                                   std::max<std::int64_t>(segment->frames, 1);
-        }
+        const std::int64_t at =
+            segment == finished_.end()
+                ? totals.bytes
+                : segment->start + (frame - frames_before) * (segment->end - segment->start) /
+                                       std::max<std::int64_t>(segment->frames, 1);
         totals.seek_table[percent] =
             static_cast<unsigned char>(std::min<std::int64_t>(255, at * 256 / totals.bytes));
     }
-    file_.WriteInfoFrame(RewrittenInfoFrame(std::move(info), totals));
+    file_.WriteInfoFrame(RewrittenInfoFrame(wrapping_.info_frame, totals));
 }
 
 }  // namespace tolvek::cli

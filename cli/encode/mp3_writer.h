@@ -17,14 +17,14 @@
 
 namespace tolvek::cli {
 
-// An MP3 file written through LAME at one bit rate, with an ID3v2 tag in front when it has
+// An MP3 file written through LAME at one constant bit rate, with an ID3v2 tag in front when it has
 // tags. The stream is cut inside its silences into segments of about half a million samples,
 // each encoded by its own LAME state, several at once when the pool has room; joined, their
 // frames decode to the timing of one stream. The cuts depend on the samples alone, so the file
 // is the same however many encoders made it.
 //
-// In a file the first frame is rewritten at Close with LAME's info header for the whole stream
-// (the encoder's delay and padding, the frame count), so that a gapless decoder gives exactly
+// In a file the first frame is written at Close: LAME's info header, with the encoder's delay
+// and padding and the frame count of the whole stream, so that a gapless decoder gives exactly
 // the samples written; a pipe, where nothing can be rewritten, gets the frames without it.
 // Every failure raises an EncoderError or the I/O error of the path.
 class Mp3Writer final : public FileEncoder, private SegmentReceiver {
@@ -55,7 +55,8 @@ private:
     EncoderSettings settings_;
     EncoderPool* pool_;
     Mp3FrameFile file_;
-    std::unique_ptr<LameStream> first_lame_;  // the first segment's: it makes the info frame
+    LameWrapping wrapping_;
+    std::unique_ptr<LameStream> first_lame_;  // until the first segment takes it
     std::int64_t frame_size_ = 0;
     std::int64_t delay_ = 0;
     SegmentCutter cutter_;
