@@ -95,8 +95,8 @@ LameWrapping LameStream::Wrapping(const std::string& path, std::int32_t sample_r
     LameWrapping wrapping;
     const std::size_t tag_size = lame_get_id3v2_tag(lame.lame_.get(), nullptr, 0);
     wrapping.id3v2_tag.resize(tag_size);
-    if (tag_size > 0 && lame_get_id3v2_tag(lame.lame_.get(), wrapping.id3v2_tag.data(),
-                                           tag_size) != tag_size) {
+    if (tag_size > 0 &&
+        lame_get_id3v2_tag(lame.lame_.get(), wrapping.id3v2_tag.data(), tag_size) != tag_size) {
         throw EncoderError(path, "the tag was refused");
     }
     // LAME makes its info frame once it has made a frame.
@@ -106,8 +106,8 @@ LameWrapping LameStream::Wrapping(const std::string& path, std::int32_t sample_r
     lame.Flush(frames);
     const std::size_t size = lame_get_lametag_frame(lame.lame_.get(), nullptr, 0);
     wrapping.info_frame.resize(size);
-    if (size > 0 && lame_get_lametag_frame(lame.lame_.get(), wrapping.info_frame.data(), size) !=
-                        size) {
+    if (size > 0 &&
+        lame_get_lametag_frame(lame.lame_.get(), wrapping.info_frame.data(), size) != size) {
         throw EncoderError(path, "the encoder's info header is too large");
     }
     return wrapping;

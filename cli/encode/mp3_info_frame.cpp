@@ -5,7 +5,6 @@
 #include <limits>
 #include <stdexcept>
 
-
 namespace tolvek::cli {
 
 namespace {
