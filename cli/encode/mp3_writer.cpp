@@ -89,13 +89,16 @@ void Mp3Writer::Cut(std::int64_t frames) {
 }
 
 void Mp3Writer::StartSegment(bool first) {
-    EncoderPool* place = pool_ != nullptr && pool_->TryAcquire() ? pool_ : nullptr;
-    if (place == nullptr) {
-        // The file's own encoder is free once its segment and those before it are done.
-        while (std::any_of(segments_.begin(), segments_.end(),
-                           [](const auto& segment) { return !segment->pooled(); })) {
-            FinishOldest();
+    // The file's own encoder when its segment is done, else a spare one of the pool; while
+    // neither is free, the oldest segment is finished.
+    EncoderPool* place = nullptr;
+    while (std::any_of(segments_.begin(), segments_.end(),
+                       [](const auto& segment) { return !segment->pooled(); })) {
+        if (pool_ != nullptr && pool_->TryAcquire()) {
+            place = pool_;
+            break;
         }
+        FinishOldest();
     }
     std::unique_ptr<LameStream> lame =
         first ? std::move(first_lame_)
