@@ -246,7 +246,9 @@ echo "MP3 and Ogg against ebook2cw: $(wc -l <"$work/part.txt") lines ($(wc -c <"
 echo
 echo "| job | time | CPU time | peak memory | size | sound |"
 echo "|---|---|---|---|---|---|"
-timing=(--wpm 20 --spacing standard --pitch 800 --rate 11025 --no-progress)
+# ebook2cw lets every element rise and fall over 50 samples; --ramp 5 (55 samples at 11025 Hz)
+# is nearly its sound: the hard keying of the default costs Vorbis about a fifth more bits.
+timing=(--wpm 20 --spacing standard --ramp 5 --pitch 800 --rate 11025 --no-progress)
 for format in mp3 ogg; do
     cw_flags=(-w 20 -f 800 -s 11025 -p)
     [ "$format" = ogg ] && cw_flags+=(-O)

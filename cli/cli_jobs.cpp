@@ -16,6 +16,7 @@
 #include "cli/parts/replacing_output.h"
 #include "cli/parts/unfinished_file.h"
 #include "cli/stop_signal.h"
+#include "cli/usable_cores.h"
 #include "synth/jobs/jobs.h"
 #include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"
@@ -32,9 +33,10 @@ constexpr std::size_t kHandedOffQueuedBlocks = 64;
 
 // The file is written under an unfinished name and replaces path only once complete; the
 // record names path itself, the file the user asked for. With a group, the file finishes
-// there once keyed.
+// there once keyed and uses its pool's spare encoders, else those of pool.
 std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputChoice& choice,
-                                        WrittenFile& record, FinishingGroup* group = nullptr) {
+                                        WrittenFile& record, FinishingGroup* group,
+                                        EncoderPool* pool = nullptr) {
     // A WAV or FLAC file gets its length in its header once it is complete.
     if ((choice.format == OutputFormat::Wav || choice.format == OutputFormat::Flac) &&
         IsStream(path)) {
@@ -45,7 +47,9 @@ std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputCho
     const std::size_t queued = group != nullptr && group->jobs() > 1
                                    ? kHandedOffQueuedBlocks
                                    : EncodingThread::kQueuedBlocks;
-    EncoderPool* pool = group != nullptr ? &group->pool() : nullptr;
+    if (group != nullptr) {
+        pool = &group->pool();
+    }
     std::unique_ptr<JobOutput> output =
         std::make_unique<ReplacingOutput>(path, [choice, queued, pool](const std::string& written) {
             return MakeOutput(written, choice, queued, pool);
@@ -102,7 +106,8 @@ std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoic
 void KeyString(const std::string& path, const std::string& text, const GeneratorSettings& settings,
                const KeyingStyle& style, const OutputChoice& choice, WrittenFile& record) {
     CallbackEvents events = StopEvents();
-    const std::unique_ptr<JobOutput> file = RecordedFile(path, choice, record);
+    EncoderPool pool(UsableCores());
+    const std::unique_ptr<JobOutput> file = RecordedFile(path, choice, record, nullptr, &pool);
     BandOutput output(*file, choice.band, settings);
     RenderString(settings, text, output, events, style);
 }
@@ -110,7 +115,8 @@ void KeyString(const std::string& path, const std::string& text, const Generator
 void WriteSine(const std::string& path, const GeneratorSettings& settings,
                const OutputChoice& choice, WrittenFile& record) {
     CallbackEvents events = StopEvents();
-    RenderSineTone(settings, *RecordedFile(path, choice, record), events);
+    EncoderPool pool(UsableCores());
+    RenderSineTone(settings, *RecordedFile(path, choice, record, nullptr, &pool), events);
 }
 
 void KeyText(const std::string& text_path, const std::string& output_path,
@@ -171,7 +177,9 @@ void KeyLesson(const std::string& lesson, const std::string& key_path,
     UnfinishedFile key(ReplacedPath(key_path));
     WriteTextFile(key.path(), lesson);
     CallbackEvents events = StopEvents();
-    const std::unique_ptr<JobOutput> file = RecordedFile(output_path, choice, record);
+    EncoderPool pool(UsableCores());
+    const std::unique_ptr<JobOutput> file =
+        RecordedFile(output_path, choice, record, nullptr, &pool);
     BandOutput output(*file, choice.band, settings);
     try {
         RenderTextFile(settings, key.path(), output, events, style);
