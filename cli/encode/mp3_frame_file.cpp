@@ -26,12 +26,13 @@ Mp3FrameFile::Mp3FrameFile(std::string path) : path_(std::move(path)) {
     seekable_ = ::lseek(fd_.get(), 0, SEEK_CUR) >= 0;
 }
 
-void Mp3FrameFile::WriteAll(std::span<const unsigned char> bytes) {
+void Mp3FrameFile::WriteAll(std::span<const unsigned char> bytes, std::int64_t at) {
     if (!fd_.is_open()) {
         throw IoErrorFromErrno(EBADF, path_);
     }
     while (!bytes.empty()) {
-        const ssize_t done = ::write(fd_.get(), bytes.data(), bytes.size());
+        const ssize_t done = at < 0 ? ::write(fd_.get(), bytes.data(), bytes.size())
+                                    : ::pwrite(fd_.get(), bytes.data(), bytes.size(), at);
         if (done < 0 && errno == EINTR) {
             continue;
         }
@@ -39,7 +40,11 @@ void Mp3FrameFile::WriteAll(std::span<const unsigned char> bytes) {
             throw IoErrorFromErrno(done < 0 ? errno : ENOSPC, path_);
         }
         bytes = bytes.subspan(static_cast<std::size_t>(done));
-        written_ += done;
+        if (at < 0) {
+            written_ += done;
+        } else {
+            at += done;
+        }
     }
 }
 
@@ -61,18 +66,7 @@ void Mp3FrameFile::Write(std::span<const unsigned char> frames) {
 }
 
 void Mp3FrameFile::WriteInfoFrame(std::span<const unsigned char> info_frame) {
-    std::int64_t at = tag_size_;
-    while (!info_frame.empty()) {
-        const ssize_t done = ::pwrite(fd_.get(), info_frame.data(), info_frame.size(), at);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            throw IoErrorFromErrno(done < 0 ? errno : ENOSPC, path_);
-        }
-        info_frame = info_frame.subspan(static_cast<std::size_t>(done));
-        at += done;
-    }
+    WriteAll(info_frame, tag_size_);
 }
 
 void Mp3FrameFile::Close() {

@@ -33,7 +33,8 @@ public:
     std::uint16_t sound_crc() const noexcept { return crc_; }
 
 private:
-    void WriteAll(std::span<const unsigned char> bytes);
+    // At the file's end, or at offset at without moving it.
+    void WriteAll(std::span<const unsigned char> bytes, std::int64_t at = -1);
 
     std::string path_;
     UniqueFd fd_;
