@@ -65,7 +65,7 @@ void AddSettingOptions(CLI::App& command, Options& options) {
     command
         .add_option("--pitch", options.pitch,
                     Tr("tone frequency in Hz, from 100 to below half the sample rate"))
-        ->check(InRange(100, 1'000'000))
+        ->check(tolvek::cli::AtLeast(100, 1'000'000))
         ->capture_default_str();
     command.add_option("--volume", options.volume, Tr("volume in percent, 0 to 100"))
         ->check(InRange(0, 100))

@@ -38,6 +38,25 @@ CLI::Validator InRange(std::int64_t lowest, std::int64_t highest) {
         "", "InRange");
 }
 
+CLI::Validator AtLeast(std::int64_t lowest, std::int64_t guard) {
+    return CLI::Validator(
+        [lowest, guard](std::string& value) {
+            std::int64_t number = 0;
+            if (!CLI::detail::lexical_cast(value, number)) {
+                return Format(Tr("'%s' is not a whole number"), value.c_str());
+            }
+            if (number < lowest) {
+                return Format(Tr("%s is below %lld"), value.c_str(),
+                              static_cast<long long>(lowest));
+            }
+            if (number > guard) {
+                return Format(Tr("%s is too large"), value.c_str());
+            }
+            return std::string();
+        },
+        "", "AtLeast");
+}
+
 CLI::Validator InDecimalRange(double lowest, double highest) {
     return CLI::Validator(
         [lowest, highest](std::string& value) {

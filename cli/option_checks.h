@@ -10,6 +10,10 @@ namespace tolvek::cli {
 // A whole number from lowest to highest, refused in the run's language.
 CLI::Validator InRange(std::int64_t lowest, std::int64_t highest);
 
+// A whole number from lowest up, for an option whose upper bound depends on another one and
+// is checked with it; past guard it is refused as too large.
+CLI::Validator AtLeast(std::int64_t lowest, std::int64_t guard);
+
 // A number from lowest to highest, fractions allowed, refused in the run's language.
 CLI::Validator InDecimalRange(double lowest, double highest);
 

@@ -137,6 +137,10 @@ TEST_F(OneLanguageTest, TheSameFindingInEachLanguage) {
         {{"string", "--tempo", "5", "-o", wav, "E"},
          "--tempo: 5 liegt nicht zwischen 10 und 500\nMit --help gibt es mehr Informationen.\n",
          "--tempo: 5 is not between 10 and 500\nRun with --help for more information.\n"},
+        // A pitch too low is told the bound that holds; its upper one is half the rate.
+        {{"string", "--pitch", "50", "-o", wav, "E"},
+         "--pitch: 50 ist kleiner als 100\nMit --help gibt es mehr Informationen.\n",
+         "--pitch: 50 is below 100\nRun with --help for more information.\n"},
         {{"sine", "--seconds", "100", "--rate", "48000000", "-o", wav},
          "--rate: Die Wave-Datei würde größer als 4 GB werden\n"
          "Mit --help gibt es mehr Informationen.\n",
