@@ -106,8 +106,8 @@ LessonPlan PlanLesson(const PracticeOptions& options) {
     } else if (!options.words_file.empty()) {
         plan.kind = LessonPlan::Kind::kWords;
         plan.words_file = options.words_file;
-    } else if (!options.chars.empty()) {
-        plan.characters = CharactersOf("--chars", options.chars);
+    } else if (options.chars) {
+        plan.characters = CharactersOf("--chars", *options.chars);
     } else {
         std::vector<std::string> order = CharactersOf("--koch-order", options.koch_order);
         const std::size_t count = options.koch > 0 ? static_cast<std::size_t>(options.koch) : 2;
@@ -135,21 +135,27 @@ std::string KeyPathFor(const std::string& output, const PracticeOptions& options
         }
         key = std::filesystem::path(output).replace_extension(".txt").string();
     }
+    // A key given is not told to be given.
+    const bool named = !options.key.empty();
     std::error_code ignored;
     if (key == output || std::filesystem::equivalent(key, output, ignored)) {
         throw CLI::ValidationError(
-            "--key", Format(Tr("the answer key would replace the sound file %s; name it with "
-                               "--key"),
-                            output.c_str()));
+            "--key",
+            Format(named ? Tr("the answer key would replace the sound file %s")
+                         : Tr("the answer key would replace the sound file %s; name it with "
+                              "--key"),
+                   output.c_str()));
     }
     // The word list is read before the key is written: the key must not replace it.
     const std::string& words = options.words_file;
     if (!words.empty() && words != "-" &&
         (key == words || std::filesystem::equivalent(key, words, ignored))) {
         throw CLI::ValidationError(
-            "--key", Format(Tr("the answer key would replace the word list %s; name it with "
-                               "--key"),
-                            words.c_str()));
+            "--key",
+            Format(named ? Tr("the answer key would replace the word list %s")
+                         : Tr("the answer key would replace the word list %s; name it with "
+                              "--key"),
+                   words.c_str()));
     }
     return key;
 }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace tolvek::cli {
 struct PracticeOptions {
     std::int32_t koch = 0;
     std::string koch_order = kKochOrder;
-    std::string chars;
+    std::optional<std::string> chars;  // given, even empty
     std::string words_file;
     bool callsigns = false;
     std::int32_t group_size = 5;

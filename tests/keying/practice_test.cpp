@@ -188,7 +188,9 @@ TEST_F(PracticeTest, AFailureTouchesNeitherFile) {
         {{"--koch", "42"}, 2, "41"},
         {{"--chars", "KMK"}, 2, "K comes twice"},
         {{"--chars", "Ä"}, 2, "no Morse pattern"},
-        {{"--key", sound_}, 2, "--key"},
+        {{"--chars", ""}, 2, "no character to draw from"},
+        // A key named is not told to be named.
+        {{"--key", sound_}, 2, "would replace the sound file " + sound_ + "\n"},
         {{"--key", dir_.File("no/such/folder/key.txt")}, 1, ""},
     };
     for (const Case& c : cases) {
