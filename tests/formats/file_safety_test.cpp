@@ -116,6 +116,17 @@ std::vector<std::string> Leftovers(const test::TempDir& folder) {
 }
 
 // Waits until the run's unfinished file exists and holds at least bytes.
+// A job of 40 minutes of sound that takes seconds in every format, so that it is still at work
+// when a signal comes: E at 10 letters a minute, under a band's noise.
+std::vector<std::string> LongJob(const std::string& output) {
+    std::string text;
+    for (int k = 0; k < 300; ++k) {
+        text += "E ";
+    }
+    return {TOLVEK_CLI_PATH, "string", "--noise", "10",   "--tempo", "10",
+            "--rate",        "48000",  "-o",      output, text};
+}
+
 void WaitForUnfinished(const test::TempDir& folder, std::uintmax_t bytes = 0) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (;;) {
@@ -177,8 +188,7 @@ TEST(FileSafetyKillTest, AKilledJobLeavesTheOldFileAndANamedUnfinishedOne) {
         const test::TempDir folder;
         const std::string output = Output(folder, extension);
         test::WriteFileBytes(output, kOldBytes);
-        test::ChildProcess child({.args = {TOLVEK_CLI_PATH, "sine", "--seconds", "100", "--rate",
-                                           "48000", "-o", output}});
+        test::ChildProcess child({.args = LongJob(output)});
         WaitForUnfinished(folder);
         child.Signal(SIGKILL);
         child.Wait();
@@ -266,8 +276,7 @@ TEST(FileSafetyStopTest, AStoppedJobReplacesTheOldFileWithWhatItHolds) {
             const test::TempDir folder;
             const std::string output = Output(folder, extension);
             test::WriteFileBytes(output, kOldBytes);
-            test::ChildProcess child({.args = {TOLVEK_CLI_PATH, "sine", "--seconds", "100",
-                                               "--rate", "48000", "-o", output}});
+            test::ChildProcess child({.args = LongJob(output)});
             WaitForUnfinished(folder, 8192);
             while (!child.Catches(signal_number)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
