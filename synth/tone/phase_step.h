@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tolvek {
 
@@ -33,10 +34,19 @@ public:
         if (!(std::fabs(b) <= kLargestStep) || b == 0.0L) {
             return;
         }
-        int exponent = 0;
-        // |b| = significand * 2^(exponent - 64), exactly.
-        const auto significand =
-            static_cast<std::uint64_t>(std::ldexp(std::frexp(std::fabs(b), &exponent), 64));
+        // |b| = significand * 2^(exponent - 64), exactly: the x87 format's bits, read without
+        // a call (a normal number's leading bit is stored).
+        std::uint64_t significand = 0;
+        std::uint16_t sign_and_exponent = 0;
+        std::memcpy(&significand, &b, sizeof significand);
+        std::memcpy(&sign_and_exponent, reinterpret_cast<const unsigned char*>(&b) + 8,
+                    sizeof sign_and_exponent);
+        int exponent = (sign_and_exponent & 0x7fff) - 16382;
+        if ((sign_and_exponent & 0x7fff) == 0) {
+            // Subnormal: normalised by the library instead.
+            significand =
+                static_cast<std::uint64_t>(std::ldexp(std::frexp(std::fabs(b), &exponent), 64));
+        }
         const UnsignedPhase low_product =
             UnsignedPhase{significand} * static_cast<std::uint64_t>(kTurnsPerRadian);
         const UnsignedPhase high_product =

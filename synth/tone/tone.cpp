@@ -53,8 +53,9 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 15;
 using SampleBlock = std::array<std::int16_t, kBlockSize>;
 
 // Samples 1 to count of a tone whose settings cannot change meanwhile, a block at a time.
-void WriteSteadyTone(SampleSink& sink, FastTone tone, std::int64_t count,
+void WriteSteadyTone(SampleSink& sink, const GeneratorSettings& settings, std::int64_t count,
                      const EventPump& between_blocks = {}) {
+    FastTone tone(settings);
     SampleBlock block;
     for (std::int64_t k = 1; k <= count; k += static_cast<std::int64_t>(block.size())) {
         if (between_blocks) {
@@ -72,7 +73,7 @@ void WriteSteadyTone(SampleSink& sink, FastTone tone, std::int64_t count,
 
 void WriteToneBurst(SampleSink& sink, const GeneratorSettings& settings, std::int32_t m) {
     // No pump runs inside a burst, so its settings hold from its first sample to its last.
-    WriteSteadyTone(sink, FastTone(settings), m);
+    WriteSteadyTone(sink, settings, m);
 }
 
 void WriteSilence(SampleSink& sink, std::int32_t m) {
@@ -107,7 +108,7 @@ void WriteSineSamples(SampleSink& sink, const GeneratorSettings& settings, std::
 
 void WriteSteadySineSamples(SampleSink& sink, const GeneratorSettings& settings, std::int64_t count,
                             const EventPump& between_blocks) {
-    WriteSteadyTone(sink, FastTone(settings), count, between_blocks);
+    WriteSteadyTone(sink, settings, count, between_blocks);
 }
 
 }  // namespace tolvek
