@@ -120,10 +120,16 @@ void FastTone::FillSteady(std::span<std::int16_t> samples, std::int64_t first_k)
     const double needed =
         kGuardBand + std::fabs(scale) *
                          (largest_shift * fast_tone_detail::kRadiansPerPhaseUnit + 2 * kSineError);
+    // A sample that ToneValue decided in the first period may have a sine of exactly +-1/2,
+    // as it has in every period: HalfSineSamples decides it there without a fast value.
     std::array<std::uint16_t, kLongestPeriod> remade;
+    std::array<std::uint8_t, kLongestPeriod> remade_twelfths;
     std::size_t remade_count = 0;
     for (std::size_t i = 0; i < period; ++i) {
         if (!(margins[i] > needed)) {
+            const auto k = static_cast<std::int32_t>(first_k + static_cast<std::int64_t>(i));
+            remade_twelfths[remade_count] =
+                static_cast<std::uint8_t>(margins[i] < 0.0 ? TwelfthOf(k) : 0);
             remade[remade_count++] = static_cast<std::uint16_t>(i);
         }
     }
@@ -132,9 +138,14 @@ void FastTone::FillSteady(std::span<std::int16_t> samples, std::int64_t first_k)
         std::copy_n(samples.begin(), length, samples.begin() + static_cast<std::ptrdiff_t>(start));
         for (std::size_t n = 0; n < remade_count && remade[n] < length; ++n) {
             const std::int64_t k = first_k + static_cast<std::int64_t>(start + remade[n]);
-            const double value = fast_tone_detail::SinOfPhase(sines, step.PhaseAt(k)) * scale;
-            samples[start + remade[n]] =
-                static_cast<std::int16_t>(GuardedSample(static_cast<std::int32_t>(k), value));
+            std::int32_t sample;
+            if (remade_twelfths[n] != 0) {
+                sample = ExactSampleAt(static_cast<std::int32_t>(k), remade_twelfths[n]);
+            } else {
+                const double value = fast_tone_detail::SinOfPhase(sines, step.PhaseAt(k)) * scale;
+                sample = GuardedSample(static_cast<std::int32_t>(k), value);
+            }
+            samples[start + remade[n]] = static_cast<std::int16_t>(sample);
         }
     }
 }
@@ -172,13 +183,24 @@ void FastTone::FillRotated(std::span<std::int16_t> samples, std::int64_t first_k
     }
 }
 
+int FastTone::TwelfthOf(std::int32_t k) {
+    // Only an odd amplitude makes a sine of +-1/2 a value at a half.
+    if (pitch_ <= 0 || rate_ <= 0 || amplitude_ % 2 == 0) {
+        return 0;
+    }
+    if (!half_sines_) {
+        half_sines_.emplace(pitch_, rate_, amplitude_, b_);
+    }
+    return half_sines_->TwelfthOf(k);
+}
+
 std::int32_t FastTone::ExactSample(std::int32_t k) {
-    // An odd amplitude makes a sine of +-1/2 a value at a half.
-    if (pitch_ > 0 && rate_ > 0 && amplitude_ % 2 != 0) {
-        if (!half_sines_) {
-            half_sines_.emplace(pitch_, rate_, amplitude_, b_);
-        }
-        if (const std::optional<std::int32_t> sample = half_sines_->Decide(k)) {
+    return ExactSampleAt(k, TwelfthOf(k));
+}
+
+std::int32_t FastTone::ExactSampleAt(std::int32_t k, int twelfth) {
+    if (twelfth != 0) {
+        if (const std::optional<std::int32_t> sample = half_sines_->DecideAt(k, twelfth)) {
             ++half_sine_count_;
             return *sample;
         }

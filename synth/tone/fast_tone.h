@@ -74,6 +74,10 @@ private:
     void TakeStep(std::int32_t pitch, std::int32_t rate, std::int32_t amplitude);
     // ToneValue's integer for k: from HalfSineSamples where it decides, else ToneValue's own.
     std::int32_t ExactSample(std::int32_t k);
+    // The same for a k whose phase is known to be that twelfth of a turn (0: none).
+    std::int32_t ExactSampleAt(std::int32_t k, int twelfth);
+    // The twelfth of HalfSineSamples for k, or 0 where it does not apply.
+    int TwelfthOf(std::int32_t k);
     // FillSteady for a tone whose period is not repeated, a RotatedStride at a time.
     void FillRotated(std::span<std::int16_t> samples, std::int64_t first_k);
     // The fast integer for k within the fast range, or ToneValue's near a rounding boundary.

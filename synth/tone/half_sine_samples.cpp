@@ -1,5 +1,6 @@
 #include "synth/tone/half_sine_samples.h"
 
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 
@@ -17,7 +18,7 @@ namespace {
 constexpr long double kReach = 0x1p-40L;
 // |sin x - sin x*| stays below cos x* * 2^-42 where the argument holds; beyond, it does not.
 constexpr double kLargestDeviation = 0x1p-42;
-constexpr long double kLargestArgument = 0x1p21L;
+constexpr int kLargestExponent = 21;
 // 12 d is taken in units of 2^-88 turns (rounded down: 2^-85 rad at most), and 2pi / 12
 // radians per such unit turn it into 2pi d.
 constexpr int kCoarseShift = 40;
@@ -35,7 +36,7 @@ std::int32_t SampleOfSine(long double s, std::int32_t amplitude) {
 
 HalfSineSamples::HalfSineSamples(std::int32_t pitch, std::int32_t rate, std::int32_t amplitude,
                                  long double b)
-    : pitch_(pitch), rate_(rate), amplitude_(amplitude), b_(b) {
+    : pitch_(pitch), rate_(rate), amplitude_(amplitude), b_parts_(PhaseStep::PartsOf(b)) {
     plus_half_ = DivideAt(0.5L);
     minus_half_ = DivideAt(-0.5L);
 }
@@ -65,27 +66,53 @@ HalfSineSamples::Divide HalfSineSamples::DivideAt(long double t) const {
     return divide;
 }
 
-std::optional<std::int32_t> HalfSineSamples::Decide(std::int32_t k) const {
+int HalfSineSamples::TwelfthOf(std::int32_t k) const {
     if (k < 1) {
-        return std::nullopt;
+        return 0;
     }
-    // The exact phase pitch * k / rate: sin is +-1/2 at 1, 5, 7 and 11 twelfths of a turn.
     const std::int64_t twelve_times_rest = 12 * ((pitch_ * k) % rate_);
-    int twelfth = 0;
-    for (const int candidate : {1, 5, 7, 11}) {
-        if (twelve_times_rest == candidate * rate_) {
-            twelfth = candidate;
+    for (const int twelfth : {1, 5, 7, 11}) {
+        if (twelve_times_rest == twelfth * rate_) {
+            return twelfth;
         }
     }
+    return 0;
+}
+
+std::optional<std::int32_t> HalfSineSamples::Decide(std::int32_t k) const {
+    const int twelfth = TwelfthOf(k);
     if (twelfth == 0) {
         return std::nullopt;
     }
-    // ToneValue's step 3, then x's phase less twelfth / 12 as 12 d, wrapping at whole turns.
-    const long double x = b_ * static_cast<long double>(k);
-    if (!(x <= kLargestArgument)) {
+    return DecideAt(k, twelfth);
+}
+
+std::optional<std::int32_t> HalfSineSamples::DecideAt(std::int32_t k, int twelfth) const {
+    // ToneValue's step 3, x = b * k rounded to 64 bits, half to even, formed exactly in
+    // integers (faster than the x87 unit's loads and stores); then x's phase less twelfth / 12
+    // as 12 d, wrapping at whole turns.
+    const UnsignedPhase product =
+        UnsignedPhase{b_parts_.significand} * static_cast<std::uint64_t>(k);
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    const int extra = high == 0 ? 0 : 64 - std::countl_zero(high);
+    PhaseStep::Parts x{static_cast<std::uint64_t>(product >> extra), b_parts_.exponent + extra};
+    if (extra > 0) {
+        const UnsignedPhase rest = product & ((UnsignedPhase{1} << extra) - 1);
+        const UnsignedPhase half = UnsignedPhase{1} << (extra - 1);
+        if (rest > half || (rest == half && (x.significand & 1) != 0)) {
+            ++x.significand;
+            if (x.significand == 0) {
+                // Carried up to 2^64.
+                x.significand = std::uint64_t{1} << 63;
+                ++x.exponent;
+            }
+        }
+    }
+    // x < 2^(exponent): within the largest argument below 2^21.
+    if (x.exponent > kLargestExponent) {
         return std::nullopt;
     }
-    const auto twelve_d = static_cast<SignedPhase>(PhaseStep(x).Fraction() * 12);
+    const auto twelve_d = static_cast<SignedPhase>(PhaseStep::OfPositive(x).Fraction() * 12);
     // In units of 2^-88 turns, a 64-bit integer where the argument holds (|12 d| < 2^-41).
     const SignedPhase coarse = twelve_d >> kCoarseShift;
     if (coarse >= kLargestCoarse || coarse <= -kLargestCoarse) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "synth/tone/phase_step.h"
+
 namespace tolvek {
 
 // The samples of a tone whose sine is exactly +1/2 or -1/2 (phase 1/12, 5/12, 7/12 or 11/12
@@ -32,8 +34,15 @@ public:
     // For the settings of ToneValue and its b (step 2), at a pitch and rate above 0.
     HalfSineSamples(std::int32_t pitch, std::int32_t rate, std::int32_t amplitude, long double b);
 
-    // ToneValue's integer for sample k (k >= 1) if its sine is exactly +-1/2 and the decision
-    // is sure; nothing otherwise.
+    // The twelfth of a turn (1, 5, 7 or 11) that is sample k's exact phase (k >= 1), where its
+    // sine is +-1/2; 0 for any other sample. The same for k and k plus a period.
+    int TwelfthOf(std::int32_t k) const;
+
+    // ToneValue's integer for sample k at that twelfth if the decision is sure; nothing
+    // otherwise.
+    std::optional<std::int32_t> DecideAt(std::int32_t k, int twelfth) const;
+
+    // Both in one.
     std::optional<std::int32_t> Decide(std::int32_t k) const;
 
 private:
@@ -49,7 +58,8 @@ private:
     std::int64_t pitch_;
     std::int64_t rate_;
     std::int32_t amplitude_;
-    long double b_;
+    // b's bits, from which x = b * k is formed in integers as the x87 multiply rounds it.
+    PhaseStep::Parts b_parts_;
     Divide plus_half_;
     Divide minus_half_;
 };
