@@ -61,16 +61,17 @@ make_book() {
 }
 
 # Runs a command once; sets took_us (wall-clock microseconds), cpu_us (its user and system
-# time) and kib (its peak memory).
+# time) and kib (its peak memory). The clock is the shell's own, so that no process started to
+# read it counts in the time.
 run_once() {
     local start end
-    start=$(date +%s%N)
+    start=${EPOCHREALTIME/[.,]/}
     /usr/bin/time -f '%M %U %S' -o "$work/peak" "$@" >/dev/null 2>"$work/stderr" || {
         cat "$work/stderr" >&2
         return 1
     }
-    end=$(date +%s%N)
-    took_us=$(((end - start) / 1000))
+    end=${EPOCHREALTIME/[.,]/}
+    took_us=$((end - start))
     read -r kib user_seconds system_seconds < <(tail -n 1 "$work/peak")
     cpu_us=$(awk -v u="$user_seconds" -v s="$system_seconds" 'BEGIN { printf "%d", (u + s) * 1e6 }')
 }
