@@ -285,8 +285,9 @@ std::int64_t CompareHighRates() {
 
 // Whole 100-second tones of each kind that the steady path makes in its own way, each at an
 // odd amplitude, which puts a sine of +-1/2 at a half: periods that are copied and a multiple
-// of 12 (2500 Hz at 192000 Hz and 96000 Hz, 1000 Hz at 48000 Hz), and ones too long to copy,
-// made by rotation, with (1733 Hz at 192000 Hz) and without (1733 Hz at 22050 Hz) such sines.
+// of 12 (2500 Hz at 192000 Hz and 96000 Hz, 1000 and 2000 Hz at 48000 Hz), and ones too long
+// to copy, made by rotation, with (1733 Hz at 192000 Hz) and without (1733 Hz at 22050 Hz)
+// such sines.
 std::int64_t CompareToneKinds() {
     struct ToneKind {
         std::int32_t pitch;
@@ -294,8 +295,8 @@ std::int64_t CompareToneKinds() {
         std::int32_t amplitude;
     };
     const ToneKind kinds[] = {
-        {2500, 192000, 32767}, {2500, 96000, 10813}, {1000, 48000, 32767},
-        {1733, 192000, 32767}, {1733, 22050, 26215},
+        {2500, 192000, 32767}, {2500, 96000, 10813},  {1000, 48000, 32767},
+        {2000, 48000, 32767},  {1733, 192000, 32767}, {1733, 22050, 26215},
     };
     std::int64_t mismatches = 0;
     for (const ToneKind& kind : kinds) {
