@@ -30,6 +30,7 @@ public:
     // kSineError with the error of the computed sin x - sin x*, below 2^-82, and the rounding
     // of the comparison.
     static constexpr double kMargin = 0x1p-57;
+    static_assert(kMargin >= 2 * static_cast<double>(kSineError));
 
     // For the settings of ToneValue and its b (step 2), at a pitch and rate above 0.
     HalfSineSamples(std::int32_t pitch, std::int32_t rate, std::int32_t amplitude, long double b);
