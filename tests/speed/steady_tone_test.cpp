@@ -97,6 +97,33 @@ TEST(SteadyToneTest, RotatedBlocksMatchToneValue) {
     }
 }
 
+// Values within a millionth of a half in rotated runs: the run is made again sample by sample
+// and those samples go to ToneValue.
+TEST(SteadyToneTest, RotatedValuesNearAHalfAreLeftToToneValue) {
+    struct NearHalf {
+        SteadyCase tone;
+        std::int32_t k;
+        std::int32_t sample;
+    };
+    const NearHalf cases[] = {
+        {{2500, 21474836, 32767, 0}, 2140400607, 13751},    // 13751.499999898
+        {{2500, 2147483629, 32767, 0}, 2140208909, -6365},  // -6364.500000078
+    };
+    for (const NearHalf& c : cases) {
+        const GeneratorSettings settings = SettingsOf(c.tone);
+        FastTone tone(settings);
+        std::vector<std::int16_t> block(4096);
+        const std::int64_t first = c.k - 2500;
+        tone.FillSteady(block, first);
+        EXPECT_EQ(block[static_cast<std::size_t>(c.k - first)], c.sample) << "rate " << c.tone.rate;
+        EXPECT_GE(tone.fallback_count(), 1);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const auto k = static_cast<std::int32_t>(first + static_cast<std::int64_t>(i));
+            ASSERT_EQ(block[i], SampleWord(ToneValue(settings, k))) << "k " << k;
+        }
+    }
+}
+
 // A tone that repeats every 125 samples, with a value within a millionth of a half at
 // k = 53: in every period that sample, and only such samples, go to ToneValue.
 TEST(SteadyToneTest, ValuesNearAHalfAreLeftToToneValueInEveryPeriod) {
