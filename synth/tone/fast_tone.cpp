@@ -121,16 +121,22 @@ void FastTone::FillSteady(std::span<std::int16_t> samples, std::int64_t first_k)
         kGuardBand + std::fabs(scale) *
                          (largest_shift * fast_tone_detail::kRadiansPerPhaseUnit + 2 * kSineError);
     // A sample that ToneValue decided in the first period may have a sine of exactly +-1/2,
-    // as it has in every period: HalfSineSamples decides it there without a fast value.
+    // as it has in every period: HalfSineSamples decides it in all of them in one run.
     std::array<std::uint16_t, kLongestPeriod> remade;
-    std::array<std::uint8_t, kLongestPeriod> remade_twelfths;
     std::size_t remade_count = 0;
+    std::array<std::uint16_t, kLongestPeriod> halves;
+    std::array<std::uint8_t, kLongestPeriod> half_twelfths;
+    std::size_t half_count = 0;
     for (std::size_t i = 0; i < period; ++i) {
         if (!(margins[i] > needed)) {
             const auto k = static_cast<std::int32_t>(first_k + static_cast<std::int64_t>(i));
-            remade_twelfths[remade_count] =
-                static_cast<std::uint8_t>(margins[i] < 0.0 ? TwelfthOf(k) : 0);
-            remade[remade_count++] = static_cast<std::uint16_t>(i);
+            const int twelfth = margins[i] < 0.0 ? TwelfthOf(k) : 0;
+            if (twelfth != 0) {
+                half_twelfths[half_count] = static_cast<std::uint8_t>(twelfth);
+                halves[half_count++] = static_cast<std::uint16_t>(i);
+            } else {
+                remade[remade_count++] = static_cast<std::uint16_t>(i);
+            }
         }
     }
     for (std::size_t start = period; start < samples.size(); start += period) {
@@ -138,14 +144,29 @@ void FastTone::FillSteady(std::span<std::int16_t> samples, std::int64_t first_k)
         std::copy_n(samples.begin(), length, samples.begin() + static_cast<std::ptrdiff_t>(start));
         for (std::size_t n = 0; n < remade_count && remade[n] < length; ++n) {
             const std::int64_t k = first_k + static_cast<std::int64_t>(start + remade[n]);
-            std::int32_t sample;
-            if (remade_twelfths[n] != 0) {
-                sample = ExactSampleAt(static_cast<std::int32_t>(k), remade_twelfths[n]);
-            } else {
-                const double value = fast_tone_detail::SinOfPhase(sines, step.PhaseAt(k)) * scale;
-                sample = GuardedSample(static_cast<std::int32_t>(k), value);
+            const double value = fast_tone_detail::SinOfPhase(sines, step.PhaseAt(k)) * scale;
+            samples[start + remade[n]] =
+                static_cast<std::int16_t>(GuardedSample(static_cast<std::int32_t>(k), value));
+        }
+    }
+    for (std::size_t h = 0; h < half_count; ++h) {
+        // The same position in every later period; one that the run cannot decide goes to
+        // ExactSampleAt, and the run goes on after it.
+        for (std::size_t position = period + halves[h]; position < samples.size();) {
+            const auto k = static_cast<std::int32_t>(first_k + static_cast<std::int64_t>(position));
+            const auto count =
+                static_cast<std::int64_t>((samples.size() - position - 1) / period + 1);
+            const std::int64_t decided = half_sines_->DecideEvery(
+                k, static_cast<std::int32_t>(period), count, half_twelfths[h],
+                samples.data() + position, static_cast<std::ptrdiff_t>(period));
+            half_sine_count_ += decided;
+            position += static_cast<std::size_t>(decided) * period;
+            if (position < samples.size()) {
+                samples[position] = static_cast<std::int16_t>(ExactSampleAt(
+                    static_cast<std::int32_t>(first_k + static_cast<std::int64_t>(position)),
+                    half_twelfths[h]));
+                position += period;
             }
-            samples[start + remade[n]] = static_cast<std::int16_t>(sample);
         }
     }
 }

@@ -46,6 +46,13 @@ public:
     // Both in one.
     std::optional<std::int32_t> Decide(std::int32_t k) const;
 
+    // DecideAt for the count samples first, first + period, first + 2 period, ... (all at
+    // that twelfth) into out[0], out[stride], ...; x = b * k and its phase follow from one
+    // sample to the next by additions. Stops at the first it cannot decide and returns how
+    // many it decided before it (count when all).
+    std::int64_t DecideEvery(std::int32_t first, std::int32_t period, std::int64_t count,
+                             int twelfth, std::int16_t* out, std::ptrdiff_t stride) const;
+
 private:
     // Near the sine t: the integer of an s below the divide and of one at or above it, and
     // the divide as s - t (exact in a double: a few bits at most 2^-40).
@@ -55,12 +62,16 @@ private:
         double at = 0.0;
     };
     Divide DivideAt(long double t) const;
+    // The decision for a deviation sin x - sin x* at the sine of that twelfth.
+    std::optional<std::int32_t> DecideDeviation(double deviation, int twelfth) const;
 
     std::int64_t pitch_;
     std::int64_t rate_;
     std::int32_t amplitude_;
     // b's bits, from which x = b * k is formed in integers as the x87 multiply rounds it.
     PhaseStep::Parts b_parts_;
+    // frac(b / 2pi), for the run's phases.
+    PhaseStep step_;
     Divide plus_half_;
     Divide minus_half_;
 };

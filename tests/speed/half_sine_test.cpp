@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "synth/settings/generator_settings.h"
 #include "synth/tone/extended_precision.h"
@@ -82,6 +84,42 @@ TEST(HalfSineTest, DecisionsAreToneValuesIntegers) {
         // no constant.
         EXPECT_EQ(plus_half.size(), 2u) << "pitch " << c.pitch;
         EXPECT_EQ(minus_half.size(), 2u) << "pitch " << c.pitch;
+    }
+}
+
+// The same samples decided a period apart in one run, as the copied periods take them: each
+// run goes on until a sample it cannot decide, and every one it decides is ToneValue's.
+TEST(HalfSineTest, RunsAPeriodApartAreToneValuesIntegers) {
+    const HalfCase cases[] = {
+        {2500, 192000, 32767}, {2000, 48000, 32767}, {2500, 96000, -10813}, {2500, 192000, 1}};
+    for (const HalfCase& c : cases) {
+        const GeneratorSettings settings = SettingsOf(c);
+        const HalfSineSamples half_sines = HalfSinesOf(c);
+        const std::int32_t period = c.rate / std::gcd(c.pitch, c.rate);
+        std::int64_t decided_at_the_end = 0;
+        const std::int32_t end_start = 100 * c.rate - 200 * period;
+        for (const std::int32_t start : {1, end_start}) {
+            for (std::int32_t k = start; k < start + period; ++k) {
+                const int twelfth = half_sines.TwelfthOf(k);
+                if (twelfth == 0) {
+                    continue;
+                }
+                std::vector<std::int16_t> out(200, 0);
+                const std::int64_t done =
+                    half_sines.DecideEvery(k, period, 200, twelfth, out.data(), 1);
+                for (std::int64_t n = 0; n < done; ++n) {
+                    const auto at = static_cast<std::int32_t>(k + n * period);
+                    ASSERT_EQ(out[static_cast<std::size_t>(n)],
+                              static_cast<std::int16_t>(SampleWord(ToneValue(settings, at))))
+                        << "pitch " << c.pitch << ", rate " << c.rate << ", k " << at;
+                }
+                if (start == end_start) {
+                    decided_at_the_end += done;
+                }
+            }
+        }
+        // At the end of the tone nearly every run of the four goes through.
+        EXPECT_GT(decided_at_the_end, 4 * 200 * 9 / 10) << "pitch " << c.pitch;
     }
 }
 
