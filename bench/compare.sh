@@ -61,16 +61,17 @@ make_book() {
 }
 
 # Runs a command once; sets took_us (wall-clock microseconds), cpu_us (its user and system
-# time) and kib (its peak memory).
+# time) and kib (its peak memory). The clock is the shell's own, so that no process started to
+# read it counts in the time.
 run_once() {
     local start end
-    start=$(date +%s%N)
+    start=${EPOCHREALTIME/[.,]/}
     /usr/bin/time -f '%M %U %S' -o "$work/peak" "$@" >/dev/null 2>"$work/stderr" || {
         cat "$work/stderr" >&2
         return 1
     }
-    end=$(date +%s%N)
-    took_us=$(((end - start) / 1000))
+    end=${EPOCHREALTIME/[.,]/}
+    took_us=$((end - start))
     read -r kib user_seconds system_seconds < <(tail -n 1 "$work/peak")
     cpu_us=$(awk -v u="$user_seconds" -v s="$system_seconds" 'BEGIN { printf "%d", (u + s) * 1e6 }')
 }
@@ -116,8 +117,14 @@ for rate in 22050 192000 1000000; do
     row "tolvek-cli sine 100 s $rate Hz" "$seconds" "$peak_kib"
     measure "$runs" sox -n -r "$rate" -b 16 -c 1 "$work/sox.wav" synth 100 sine 2500
     row "sox synth 100 s $rate Hz" "$seconds" "$peak_kib"
-    echo "  ratio tolvek-cli / sox: $(ratio "$cli_seconds" "$seconds") (goal: at most 0.10);" \
+    sox_seconds=$seconds
+    echo "  ratio tolvek-cli / sox: $(ratio "$cli_seconds" "$sox_seconds") (goal: at most 0.10);" \
         "by CPU time $(ratio "$cli_cpu" "$cpu_seconds") ($cli_cpu s against $cpu_seconds s)"
+    # The disk's own floor: as many bytes written and synced as the command line does.
+    measure "$runs" dd if=/dev/zero of="$work/dd.bin" bs=256K count=$((2 * 100 * rate + 44)) \
+        iflag=count_bytes conv=fsync status=none
+    echo "  dd writing and syncing as many bytes: $seconds s, $(ratio "$seconds" "$sox_seconds") × sox"
+    rm -f "$work/dd.bin"
     echo "  tolvek-cli's time per sample: $(awk -v s="$cli_seconds" -v r="$rate" \
         'BEGIN { printf "%.2f", s / (100 * r) * 1e9 }') ns, by CPU time $(awk -v s="$cli_cpu" \
         -v r="$rate" 'BEGIN { printf "%.2f", s / (100 * r) * 1e9 }') ns"

@@ -55,12 +55,9 @@ void BM_FastTone(benchmark::State& state) {
 }
 BENCHMARK(BM_FastTone);
 
-// The steady path's blocks at the end of a 100-second 2500 Hz tone at the rate given, where
-// k is largest: the time per sample must not grow with the rate. At 21474836 Hz the period is
-// too long to repeat.
-void BM_SteadyToneEndAtRate(benchmark::State& state) {
-    GeneratorSettings settings = LongestTone();
-    settings.SampleRate = static_cast<std::int32_t>(state.range(0));
+// The steady path's blocks of the command line at the end of a 100-second tone, where k is
+// largest, walking back over the tone's last blocks.
+void FillSteadyTail(benchmark::State& state, const GeneratorSettings& settings) {
     FastTone tone(settings);
     std::array<std::int16_t, std::size_t{1} << 15> block;
     const std::int64_t last_start = std::int64_t{100} * settings.SampleRate - std::ssize(block) + 1;
@@ -72,7 +69,32 @@ void BM_SteadyToneEndAtRate(benchmark::State& state) {
     }
     SetTimePerSample(state, state.iterations() * std::ssize(block));
 }
+
+// 2500 Hz at the rate given: the time per sample must not grow with the rate. At 22050 Hz
+// and 1 MHz the period is copied, at 192000 Hz too, with four sines of exactly +-1/2 at a
+// half in every 384 samples; at 21474836 Hz it is too long to copy and is rotated.
+void BM_SteadyToneEndAtRate(benchmark::State& state) {
+    GeneratorSettings settings = LongestTone();
+    settings.SampleRate = static_cast<std::int32_t>(state.range(0));
+    FillSteadyTail(state, settings);
+}
 BENCHMARK(BM_SteadyToneEndAtRate)->Arg(22050)->Arg(192000)->Arg(1000000)->Arg(21474836);
+
+// The other kinds of tone, by pitch, rate and amplitude: an even amplitude at a copied
+// period; rotated periods (1733 Hz at 1 MHz, as most pitches there), one of them with sines of
+// +-1/2 at a half; and a copied period of 24 samples with four of them (2000 Hz at 48000 Hz).
+void BM_SteadyToneEndOfKind(benchmark::State& state) {
+    GeneratorSettings settings = LongestTone();
+    settings.Pitch = static_cast<std::int32_t>(state.range(0));
+    settings.SampleRate = static_cast<std::int32_t>(state.range(1));
+    settings.Amplitude = static_cast<std::int32_t>(state.range(2));
+    FillSteadyTail(state, settings);
+}
+BENCHMARK(BM_SteadyToneEndOfKind)
+    ->Args({2500, 22050, 26214})
+    ->Args({1733, 1000000, 32767})
+    ->Args({1733, 192000, 32767})
+    ->Args({2000, 48000, 32767});
 
 // Everything included: the pump called per sample, the buffered writes, the file.
 void BM_SineJobToDisk(benchmark::State& state) {

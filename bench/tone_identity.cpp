@@ -32,6 +32,8 @@ struct Tally {
     std::int64_t samples = 0;
     std::int64_t mismatches = 0;
     std::int64_t fallbacks = 0;
+    // Samples whose sine is exactly +-1/2, decided without ToneValue.
+    std::int64_t half_sines = 0;
     // The largest distance between the fast value and ToneValue, in sample steps.
     double largest_value_error = 0.0;
     // The largest distance between the fast sine and the extended-precision one; below 0
@@ -73,6 +75,21 @@ void CompareBursts(Tally& tally, std::int32_t amplitude) {
                 tally.Compare(settings, tone, k);
             }
             tally.fallbacks += tone.fallback_count();
+            // The whole dah in one call, as WriteToneBurst makes it.
+            FastTone steady(settings);
+            std::vector<std::int16_t> burst(static_cast<std::size_t>(longest));
+            steady.FillSteady(burst, 1);
+            for (std::int32_t k = 1; k <= longest; ++k) {
+                const std::int32_t exact = SampleWord(ToneValue(settings, k));
+                if (burst[static_cast<std::size_t>(k - 1)] != static_cast<std::int16_t>(exact)) {
+                    ++tally.mismatches;
+                    std::printf(
+                        "MISMATCH steady burst pitch %d rate %d amplitude %d k %d: %d, "
+                        "exact %d\n",
+                        pitch, rate, amplitude, k, burst[static_cast<std::size_t>(k - 1)], exact);
+                }
+            }
+            tally.fallbacks += steady.fallback_count();
         }
     }
 }
@@ -151,11 +168,14 @@ void CompareToneRange(Tally& tally, const GeneratorSettings& settings, std::int3
         }
     }
     tally.fallbacks += single.fallback_count() + steady.fallback_count();
+    tally.half_sines += single.half_sine_count() + steady.half_sine_count();
 }
 
 // A whole 100-second tone, its samples cut into one run per core.
-void CompareHighRateTone(Tally& tally, std::int32_t pitch, std::int32_t rate) {
-    const GeneratorSettings settings = LoudestTone(pitch, rate);
+void CompareHighRateTone(Tally& tally, std::int32_t pitch, std::int32_t rate,
+                         std::int32_t amplitude = 32767) {
+    GeneratorSettings settings = LoudestTone(pitch, rate);
+    settings.Amplitude = amplitude;
     const std::int32_t count = 100 * rate;
     const std::int32_t runs =
         std::max(1, static_cast<std::int32_t>(std::thread::hardware_concurrency()));
@@ -174,14 +194,18 @@ void CompareHighRateTone(Tally& tally, std::int32_t pitch, std::int32_t rate) {
         tally.samples += part.samples;
         tally.mismatches += part.mismatches;
         tally.fallbacks += part.fallbacks;
+        tally.half_sines += part.half_sines;
         tally.largest_value_error = std::fmax(tally.largest_value_error, part.largest_value_error);
     }
 }
 
 void Report(const char* what, const Tally& tally, double seconds) {
-    std::printf("%s: %lld samples, %lld differ, %lld fallbacks, largest value error %.3g, ", what,
-                static_cast<long long>(tally.samples), static_cast<long long>(tally.mismatches),
-                static_cast<long long>(tally.fallbacks), tally.largest_value_error);
+    std::printf(
+        "%s: %lld samples, %lld differ, %lld fallbacks, %lld sines of +-1/2 decided, largest "
+        "value error %.3g, ",
+        what, static_cast<long long>(tally.samples), static_cast<long long>(tally.mismatches),
+        static_cast<long long>(tally.fallbacks), static_cast<long long>(tally.half_sines),
+        tally.largest_value_error);
     if (tally.largest_sine_error >= 0.0L) {
         std::printf("largest sine error %.3Lg, ", tally.largest_sine_error);
     }
@@ -259,21 +283,51 @@ std::int64_t CompareHighRates() {
     return mismatches;
 }
 
+// Whole 100-second tones of each kind that the steady path makes in its own way, each at an
+// odd amplitude, which puts a sine of +-1/2 at a half: periods that are copied and a multiple
+// of 12 (2500 Hz at 192000 Hz and 96000 Hz, 1000 and 2000 Hz at 48000 Hz), and ones too long
+// to copy, made by rotation, with (1733 Hz at 192000 Hz) and without (1733 Hz at 22050 Hz)
+// such sines.
+std::int64_t CompareToneKinds() {
+    struct ToneKind {
+        std::int32_t pitch;
+        std::int32_t rate;
+        std::int32_t amplitude;
+    };
+    const ToneKind kinds[] = {
+        {2500, 192000, 32767}, {2500, 96000, 10813},  {1000, 48000, 32767},
+        {2000, 48000, 32767},  {1733, 192000, 32767}, {1733, 22050, 26215},
+    };
+    std::int64_t mismatches = 0;
+    for (const ToneKind& kind : kinds) {
+        const std::string what = "100-second tone of " + std::to_string(kind.pitch) + " Hz at " +
+                                 std::to_string(kind.rate) + " Hz, amplitude " +
+                                 std::to_string(kind.amplitude) + ", both ways";
+        mismatches += Timed(what.c_str(), [&](Tally& tally) {
+                          CompareHighRateTone(tally, kind.pitch, kind.rate, kind.amplitude);
+                      }).mismatches;
+    }
+    return mismatches;
+}
+
 }  // namespace
 }  // namespace tolvek
 
-// With "window" or "high-rates" only that half runs.
+// With "window", "kinds" or "high-rates" only that part runs.
 int main(int argc, char** argv) {
     const std::string part = argc > 1 ? argv[1] : "";
-    if (argc > 2 || (part != "" && part != "window" && part != "high-rates")) {
-        std::fprintf(stderr, "usage: tone_identity [window|high-rates]\n");
+    if (argc > 2 || (part != "" && part != "window" && part != "kinds" && part != "high-rates")) {
+        std::fprintf(stderr, "usage: tone_identity [window|kinds|high-rates]\n");
         return 2;
     }
     std::int64_t mismatches = 0;
-    if (part != "high-rates") {
+    if (part == "" || part == "window") {
         mismatches += tolvek::CompareWindowRates();
     }
-    if (part != "window") {
+    if (part == "" || part == "kinds") {
+        mismatches += tolvek::CompareToneKinds();
+    }
+    if (part == "" || part == "high-rates") {
         mismatches += tolvek::CompareHighRates();
     }
     std::printf("guard band %.3g\n%s\n", tolvek::FastTone::kGuardBand,

@@ -44,6 +44,9 @@ void WaveWriter::CreateOutput(const std::string& path) {
         ThrowIoErrorFromErrno(path_);
     }
     fd_ = UniqueFd(fd);
+    position_ = 0;
+    writeback_start_ = 0;
+    writeback_refused_ = false;
 }
 
 void WaveWriter::WriteDWord(std::int64_t d) {
@@ -128,6 +131,8 @@ void WaveWriter::ReopenAtStart() {
         ThrowIoErrorFromErrno(path_);
     }
     fd_ = UniqueFd(fd);
+    position_ = 0;
+    writeback_start_ = 0;
 }
 
 void WaveWriter::CloseOutput() {
@@ -171,9 +176,25 @@ void WaveWriter::WriteAll(const std::uint8_t* data, std::size_t size) {
             failed_ = true;
             throw IoError(kErrorDiskFull);
         }
+        StartWriteback(static_cast<std::uint64_t>(written));
         data += written;
         size -= static_cast<std::size_t>(written);
     }
+}
+
+void WaveWriter::StartWriteback(std::uint64_t size) {
+    position_ += size;
+    if (writeback_refused_ || position_ - writeback_start_ < kWritebackRange) {
+        return;
+    }
+    // Only a hint: a file that cannot take it (a pipe, a device) is written all the same, and
+    // a real failure shows at a later write, the close or the sync.
+    if (::sync_file_range(fd_.get(), static_cast<off64_t>(writeback_start_),
+                          static_cast<off64_t>(position_ - writeback_start_),
+                          SYNC_FILE_RANGE_WRITE) != 0) {
+        writeback_refused_ = true;
+    }
+    writeback_start_ = position_;
 }
 
 }  // namespace tolvek

@@ -31,6 +31,9 @@ class WaveWriter : public SampleSink {
 public:
     // Large enough that the kernel sees few writes even for gigabyte files.
     static constexpr std::size_t kBufferSize = 256 * 1024;
+    // The writes handed to the disk at once while the file is written: larger ranges cost
+    // the writer less (measured at 256 KiB, 1, 4 and 16 MiB).
+    static constexpr std::uint64_t kWritebackRange = 4 * 1024 * 1024;
 
     WaveWriter();
     WaveWriter(const WaveWriter&) = delete;
@@ -90,12 +93,21 @@ private:
     // Writes straight to the file, unless an earlier write failed or the file is closed.
     void WriteOut(const std::uint8_t* data, std::size_t size);
     void WriteAll(const std::uint8_t* data, std::size_t size);
+    // Counts the size bytes just written and, every kWritebackRange of them, asks the kernel
+    // to start writing them to the disk, so that a sync of the whole file at its end (the
+    // command line's, before it renames the file into place) finds little left to wait for.
+    void StartWriteback(std::uint64_t size);
     void CloseChecked();
 
     std::string path_;
     UniqueFd fd_;
     std::vector<std::uint8_t> buffer_;
     std::size_t used_ = 0;
+    // Where the next write lands in the file, and the start of what is not yet handed to the
+    // disk.
+    std::uint64_t position_ = 0;
+    std::uint64_t writeback_start_ = 0;
+    bool writeback_refused_ = false;
     bool failed_ = false;
 };
 

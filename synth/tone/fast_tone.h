@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "synth/settings/generator_settings.h"
 #include "synth/tone/extended_precision.h"
+#include "synth/tone/half_sine_samples.h"
 #include "synth/tone/phase_step.h"
+#include "synth/tone/rotated_stride.h"
+#include "synth/tone/sector_sine.h"
 
 namespace tolvek {
 
@@ -61,11 +65,21 @@ public:
     // Samples so far that were handed to ToneValue.
     std::int64_t fallback_count() const noexcept { return fallback_count_; }
 
+    // Samples so far whose sine is exactly +-1/2 and that HalfSineSamples decided.
+    std::int64_t half_sine_count() const noexcept { return half_sine_count_; }
+
 private:
     // Forms b afresh for a new pitch or rate, as ToneValue's steps 1 and 2 do, its phase
     // step in turns, and the range of k that the fast path takes at this amplitude.
     void TakeStep(std::int32_t pitch, std::int32_t rate, std::int32_t amplitude);
+    // ToneValue's integer for k: from HalfSineSamples where it decides, else ToneValue's own.
     std::int32_t ExactSample(std::int32_t k);
+    // The same for a k whose phase is known to be that twelfth of a turn (0: none).
+    std::int32_t ExactSampleAt(std::int32_t k, int twelfth);
+    // The twelfth of HalfSineSamples for k, or 0 where it does not apply.
+    int TwelfthOf(std::int32_t k);
+    // FillSteady for a tone whose period is not repeated, a RotatedStride at a time.
+    void FillRotated(std::span<std::int16_t> samples, std::int64_t first_k);
     // The fast integer for k within the fast range, or ToneValue's near a rounding boundary.
     std::int32_t GuardedSample(std::int32_t k, double value);
 
@@ -74,6 +88,8 @@ private:
     std::int32_t pitch_ = 0;
     std::int32_t rate_ = 0;
     std::int32_t amplitude_ = 0;
+    // ToneValue's b, for HalfSineSamples.
+    long double b_ = 0.0L;
     // b / 2pi modulo 1.
     PhaseStep step_;
     // The largest |k| of 32 bits whose x = b * k stays within kLargestFastArgument;
@@ -83,47 +99,13 @@ private:
     // The period in samples, 0 when none is repeated, and how far the phase moves over one.
     std::size_t period_ = 0;
     std::int64_t period_drift_ = 0;
+    // Made at the first sample that needs them after a new step.
+    std::optional<HalfSineSamples> half_sines_;
+    bool stride_made_ = false;
+    RotatedStride stride_;
     std::int64_t fallback_count_ = 0;
+    std::int64_t half_sine_count_ = 0;
 };
-
-namespace fast_tone_detail {
-
-// 2pi / 2^64: one unit of the phase in radians.
-inline constexpr double kRadiansPerPhaseUnit = 0x1.921fb54442d18p-62;
-
-// Adding and subtracting it rounds a double below 2^51 to an integer, half to even.
-inline constexpr double kRoundingShift = 0x1.8p52;
-
-inline double RoundToInteger(double v) {
-    return (v + kRoundingShift) - kRoundingShift;
-}
-
-// A turn in this many sectors: small enough remainders that two terms of each series do.
-inline constexpr int kSectorBits = 10;
-inline constexpr std::size_t kSectors = std::size_t{1} << kSectorBits;
-
-// sin(2 pi j / kSectors) for j = 0 to kSectors - 1, each within half a unit in the last
-// place of the true value, made once.
-const std::array<double, kSectors>& SectorSines();
-
-// sin of a phase in units of 2^-64 turns, within about 3e-15: the phase is the start of
-// sector j plus r with |r| <= pi / kSectors, then sin = sin_j cos r + cos_j sin r. The series
-// for sin r and cos r - 1 leave out terms below 2.5e-15 and 2e-18.
-inline double SinOfPhase(const double* sines, std::uint64_t phase) {
-    constexpr int kSectorShift = 64 - kSectorBits;
-    const std::uint64_t j = (phase + (std::uint64_t{1} << (kSectorShift - 1))) >> kSectorShift;
-    // Modular, so the last sector's phases come out as small negative remainders.
-    const auto rest = static_cast<std::int64_t>(phase - (j << kSectorShift));
-    const double r = static_cast<double>(rest) * kRadiansPerPhaseUnit;
-    const double sin_j = sines[j];
-    const double cos_j = sines[(j + kSectors / 4) % kSectors];
-    const double z = r * r;
-    const double sin_r = r + r * (z * (-1.0 / 6.0));
-    const double cos_r_less_one = z * (-0.5 + z * (1.0 / 24.0));
-    return sin_j + (cos_j * sin_r + sin_j * cos_r_less_one);
-}
-
-}  // namespace fast_tone_detail
 
 // Inlined into the sample loops: a call per sample costs more than the sine.
 [[gnu::always_inline]] inline double FastTone::FastValue(std::int32_t k) {

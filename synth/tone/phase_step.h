@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tolvek {
 
@@ -26,6 +27,29 @@ public:
 
     PhaseStep() = default;
 
+    // A number above 0 as significand * 2^(exponent - 64), the significand's top bit set.
+    struct Parts {
+        std::uint64_t significand;
+        int exponent;
+    };
+
+    // |b| for b other than 0, exactly: the x87 format's bits, read without a call (a normal
+    // number's leading bit is stored).
+    static Parts PartsOf(long double b) {
+        Parts parts{};
+        std::uint16_t sign_and_exponent = 0;
+        std::memcpy(&parts.significand, &b, sizeof parts.significand);
+        std::memcpy(&sign_and_exponent, reinterpret_cast<const unsigned char*>(&b) + 8,
+                    sizeof sign_and_exponent);
+        parts.exponent = (sign_and_exponent & 0x7fff) - 16382;
+        if ((sign_and_exponent & 0x7fff) == 0) {
+            // Subnormal: normalised by the library instead.
+            parts.significand = static_cast<std::uint64_t>(
+                std::ldexp(std::frexp(std::fabs(b), &parts.exponent), 64));
+        }
+        return parts;
+    }
+
     // frac(b / 2pi) in units of 2^-128 turns from b's 64 significant bits times the constant
     // above, exact in integers and then rounded down: the true step lies within 2|b| + 1
     // units above it for a positive b and below it for a negative one.
@@ -33,28 +57,30 @@ public:
         if (!(std::fabs(b) <= kLargestStep) || b == 0.0L) {
             return;
         }
-        int exponent = 0;
-        // |b| = significand * 2^(exponent - 64), exactly.
-        const auto significand =
-            static_cast<std::uint64_t>(std::ldexp(std::frexp(std::fabs(b), &exponent), 64));
+        const UnsignedPhase step = OfPositive(PartsOf(b)).step_;
+        step_ = b < 0.0L ? -step : step;
+    }
+
+    // The same for a positive number given by its parts, at most kLargestStep.
+    static PhaseStep OfPositive(Parts parts) {
         const UnsignedPhase low_product =
-            UnsignedPhase{significand} * static_cast<std::uint64_t>(kTurnsPerRadian);
+            UnsignedPhase{parts.significand} * static_cast<std::uint64_t>(kTurnsPerRadian);
         const UnsignedPhase high_product =
-            UnsignedPhase{significand} * static_cast<std::uint64_t>(kTurnsPerRadian >> 64);
+            UnsignedPhase{parts.significand} * static_cast<std::uint64_t>(kTurnsPerRadian >> 64);
         // The 192-bit product as its upper 128 bits and its lowest 64.
         const auto lowest = static_cast<std::uint64_t>(low_product);
         const UnsignedPhase upper = high_product + (low_product >> 64);
         // The step is the product shifted right by 64 - exponent, modulo whole turns.
-        const int shift = 64 - exponent;
-        UnsignedPhase step = 0;
+        const int shift = 64 - parts.exponent;
+        PhaseStep step;
         if (shift == 0) {
-            step = (upper << 64) | lowest;
+            step.step_ = (upper << 64) | lowest;
         } else if (shift < 64) {
-            step = (upper << (64 - shift)) | (lowest >> shift);
+            step.step_ = (upper << (64 - shift)) | (lowest >> shift);
         } else if (shift < 192) {
-            step = upper >> (shift - 64);
+            step.step_ = upper >> (shift - 64);
         }
-        step_ = b < 0.0L ? -step : step;
+        return step;
     }
 
     // Sample k's phase in units of 2^-64 turns, rounded down (k as a signed number, so a

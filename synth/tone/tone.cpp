@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "synth/settings/errors.h"
 #include "synth/tone/extended_precision.h"
@@ -47,24 +48,32 @@ double ToneValue(const GeneratorSettings& settings, std::int32_t k) {
 
 namespace {
 
-// Samples are made into a block on the stack and handed to the sink a block at a time; a
-// steady tone's first period, made in full in every block, is a small part of one.
+// Samples are made a steady block at a time; a steady tone's first period, made in full in
+// every block, is a small part of one.
 constexpr std::size_t kBlockSize = std::size_t{1} << 15;
 using SampleBlock = std::array<std::int16_t, kBlockSize>;
 
-// Samples 1 to count of a tone whose settings cannot change meanwhile, a block at a time.
-void WriteSteadyTone(SampleSink& sink, FastTone tone, std::int64_t count,
-                     const EventPump& between_blocks = {}) {
-    SampleBlock block;
-    for (std::int64_t k = 1; k <= count; k += static_cast<std::int64_t>(block.size())) {
-        if (between_blocks) {
-            between_blocks();
+// The sine job hands the sink runs of the writer's whole buffer, which go to the file without
+// a copy.
+constexpr std::size_t kSineRunSize = WaveWriter::kBufferSize / sizeof(std::int16_t);
+static_assert(kSineRunSize % kBlockSize == 0);
+
+// Samples 1 to count of a tone whose settings cannot change meanwhile, made into run a steady
+// block at a time and handed to the sink a run at a time.
+void WriteSteadyTone(SampleSink& sink, const GeneratorSettings& settings, std::int64_t count,
+                     std::span<std::int16_t> run, const EventPump& between_runs = {}) {
+    FastTone tone(settings);
+    for (std::int64_t k = 1; k <= count; k += std::ssize(run)) {
+        if (between_runs) {
+            between_runs();
         }
-        const auto size = static_cast<std::size_t>(
-            std::min<std::int64_t>(count - k + 1, static_cast<std::int64_t>(block.size())));
-        const std::span<std::int16_t> samples(block.data(), size);
-        tone.FillSteady(samples, k);
-        sink.WriteSamples(samples);
+        const auto size =
+            static_cast<std::size_t>(std::min<std::int64_t>(count - k + 1, std::ssize(run)));
+        for (std::size_t start = 0; start < size; start += kBlockSize) {
+            tone.FillSteady(run.subspan(start, std::min(kBlockSize, size - start)),
+                            k + static_cast<std::int64_t>(start));
+        }
+        sink.WriteSamples(run.first(size));
     }
 }
 
@@ -72,7 +81,8 @@ void WriteSteadyTone(SampleSink& sink, FastTone tone, std::int64_t count,
 
 void WriteToneBurst(SampleSink& sink, const GeneratorSettings& settings, std::int32_t m) {
     // No pump runs inside a burst, so its settings hold from its first sample to its last.
-    WriteSteadyTone(sink, FastTone(settings), m);
+    SampleBlock block;
+    WriteSteadyTone(sink, settings, m, block);
 }
 
 void WriteSilence(SampleSink& sink, std::int32_t m) {
@@ -107,7 +117,9 @@ void WriteSineSamples(SampleSink& sink, const GeneratorSettings& settings, std::
 
 void WriteSteadySineSamples(SampleSink& sink, const GeneratorSettings& settings, std::int64_t count,
                             const EventPump& between_blocks) {
-    WriteSteadyTone(sink, FastTone(settings), count, between_blocks);
+    std::vector<std::int16_t> run(static_cast<std::size_t>(std::min<std::int64_t>(
+        std::max<std::int64_t>(count, 0), static_cast<std::int64_t>(kSineRunSize))));
+    WriteSteadyTone(sink, settings, count, run, between_blocks);
 }
 
 }  // namespace tolvek

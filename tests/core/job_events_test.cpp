@@ -64,18 +64,18 @@ TEST(JobEvents, SineJobPumpsBeforeEverySampleUnlessTheSettingsAreSteady) {
     const test::TempDir dir;
     GeneratorSettings settings;
     settings.SampleRate = 10000;
-    settings.SineSeconds = 10;
+    settings.SineSeconds = 30;
     int pumps = 0;
     CallbackEvents every_sample([&] { ++pumps; }, {}, false);
     WaveOutput pumped(dir.File("pumped.wav"));
     RenderSineTone(settings, pumped, every_sample);
-    EXPECT_EQ(pumps, 100000);
+    EXPECT_EQ(pumps, 300000);
 
     pumps = 0;
     CallbackEvents between_blocks([&] { ++pumps; }, {}, true);
     WaveOutput steady(dir.File("steady.wav"));
     RenderSineTone(settings, steady, between_blocks);
-    EXPECT_EQ(pumps, 4);  // blocks of 32768 samples
+    EXPECT_EQ(pumps, 3);  // runs of 131072 samples, the writer's buffer
     EXPECT_EQ(test::ReadFileBytes(dir.File("pumped.wav")),
               test::ReadFileBytes(dir.File("steady.wav")));
 }

@@ -23,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr Place kQuitt{448 + 60, 528 + 12};
+// Characters at the end of the long text that key nothing.
+constexpr std::size_t kSilentCharacters = 6'000'000;
 // Where the contents' background shows, left of the group boxes.
 constexpr Place kBackground{12, 300};
 // The order in which Tab walks the window's controls.
@@ -163,6 +165,23 @@ protected:
     }
 
     std::string Cli() const { return TOLVEK_CLI_PATH; }
+
+    // The long text, written afresh for the tempo of its job: as many E's as the tempo times
+    // 300, so that its sound (5 units of 6 * 8000 / tempo samples each) is as long at every
+    // tempo as 30000 at 100, then characters that key nothing (~ folds onto ^, which has no
+    // pattern). The job still reads them one by one and lets the window handle its events
+    // before each, about a third of a microsecond: they keep it running for the walk's clicks
+    // and keys, a few seconds in all, without making its file larger.
+    void WriteLongTexts() {
+        if (long_text_tempo_ == settings_.tempo)
+            return;
+        const std::string text = std::string(300 * static_cast<std::size_t>(settings_.tempo), 'E') +
+                                 std::string(kSilentCharacters, '~');
+        for (const std::string& folder : {home_, elsewhere_}) {
+            WriteFileBytes(folder + "/lang.txt", text);
+        }
+        long_text_tempo_ = settings_.tempo;
+    }
 
     std::vector<std::string> SettingsArgs(bool sine) const {
         std::vector<std::string> args = {"--tempo",  std::to_string(settings_.tempo),
@@ -322,6 +341,8 @@ protected:
 
     // Runs one command through its dialog to its end; false when the program has ended.
     void Command(const std::string& caption, Place place, const char* title, bool open) {
+        if (open)
+            WriteLongTexts();
         Note("click " + caption);
         session_->Click(window_, place.x, place.y);
         std::optional<XWindow> dialog;
@@ -549,9 +570,9 @@ protected:
         for (const std::string& folder : {home_, elsewhere_}) {
             WriteFileBytes(folder + "/x.txt", "CQ DE TOLVEK");
             WriteFileBytes(folder + "/y.txt", "PARIS 73");
-            WriteFileBytes(folder + "/lang.txt", std::string(30000, 'E'));
             WriteFileBytes(folder + "/gruss.wav", "");
         }
+        long_text_tempo_ = 0;
         Launch();
         if (HasFatalFailure())
             return;
@@ -597,6 +618,8 @@ protected:
     bool at_home_ = true;
     bool ended_by_close_ = false;
     Settings settings_;
+    // The tempo the long texts were written for; 0 before the first.
+    int long_text_tempo_ = 0;
     std::string focus_;
     std::string last_open_, last_save_;
 };

@@ -72,7 +72,8 @@ TEST(FastToneTest, ValuesNearAHalfAreLeftToToneValue) {
         FastTone tone(settings);
         EXPECT_EQ(tone.Sample(c.k), c.sample) << "pitch " << c.pitch << ", k " << c.k;
         EXPECT_EQ(ExactSample(settings, c.k), c.sample);
-        EXPECT_EQ(tone.fallback_count(), 1);
+        // A sine of exactly +-1/2 (the first of the high rates) is decided without ToneValue.
+        EXPECT_EQ(tone.fallback_count() + tone.half_sine_count(), 1);
     }
 }
 
@@ -125,7 +126,7 @@ TEST(FastToneTest, SamplesAtHugeIndicesMatchToneValue) {
                 ASSERT_TRUE(expect_exact(first + i, block[static_cast<std::size_t>(i)]))
                     << "pitch " << pitch << ", rate " << c.rate << ", k " << first + i;
             }
-            EXPECT_EQ(tone.fallback_count(), near_a_half)
+            EXPECT_EQ(tone.fallback_count() + tone.half_sine_count(), near_a_half)
                 << "pitch " << pitch << ", rate " << c.rate;
         }
     }

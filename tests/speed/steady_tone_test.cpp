@@ -44,6 +44,8 @@ TEST(SteadyToneTest, BlocksMatchSampleBySample) {
         {2500, 1000000, 32767, 99990000},        // the end of a 1 MHz tone, periods repeated
         {1733, 2000000, 26214, 199990000},       // the end of a 2 MHz tone, none repeated
         {2500, 21474836, 32767, 2147478000},     // the end of the longest tone a WAV file holds
+        {2500, 192000, 32767, 19190000},         // sines of +-1/2 at a half in every period
+        {1733, 192000, 32767, 19190000},         // the same in a period made by rotation
         {589, 8000, 5420, 1},                    // a value within a millionth of a half at k = 3
         {800, 8000, 40000, 1},                   // an amplitude beyond the fast range
         {-800, -8000, -26214, 1},
@@ -66,6 +68,58 @@ TEST(SteadyToneTest, BlocksMatchSampleBySample) {
                     << ", k " << k;
                 ++k;
             }
+        }
+    }
+}
+
+// Tones whose period is too long to repeat, in the command line's blocks at both ends of a
+// 100-second tone: rotated from a table, sample for sample ToneValue's.
+TEST(SteadyToneTest, RotatedBlocksMatchToneValue) {
+    const SteadyCase cases[] = {
+        {1733, 22050, 26215, 0},
+        {1733, 192000, 32767, 0},
+        {1733, 1000000, 32767, 0},
+        {2500, 21474836, 32767, 0},
+    };
+    for (const SteadyCase& c : cases) {
+        const GeneratorSettings settings = SettingsOf(c);
+        FastTone tone(settings);
+        std::vector<std::int16_t> block(std::size_t{1} << 15);
+        const std::int64_t last_first = std::int64_t{100} * c.rate - std::ssize(block) + 1;
+        for (const std::int64_t first : {std::int64_t{1}, last_first}) {
+            tone.FillSteady(block, first);
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                const auto k = static_cast<std::int32_t>(first + static_cast<std::int64_t>(i));
+                ASSERT_EQ(block[i], SampleWord(ToneValue(settings, k)))
+                    << "pitch " << c.pitch << ", rate " << c.rate << ", k " << k;
+            }
+        }
+    }
+}
+
+// Values within a millionth of a half in rotated runs: the run is made again sample by sample
+// and those samples go to ToneValue.
+TEST(SteadyToneTest, RotatedValuesNearAHalfAreLeftToToneValue) {
+    struct NearHalf {
+        SteadyCase tone;
+        std::int32_t k;
+        std::int32_t sample;
+    };
+    const NearHalf cases[] = {
+        {{2500, 21474836, 32767, 0}, 2140400607, 13751},    // 13751.499999898
+        {{2500, 2147483629, 32767, 0}, 2140208909, -6365},  // -6364.500000078
+    };
+    for (const NearHalf& c : cases) {
+        const GeneratorSettings settings = SettingsOf(c.tone);
+        FastTone tone(settings);
+        std::vector<std::int16_t> block(4096);
+        const std::int64_t first = c.k - 2500;
+        tone.FillSteady(block, first);
+        EXPECT_EQ(block[static_cast<std::size_t>(c.k - first)], c.sample) << "rate " << c.tone.rate;
+        EXPECT_GE(tone.fallback_count(), 1);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const auto k = static_cast<std::int32_t>(first + static_cast<std::int64_t>(i));
+            ASSERT_EQ(block[i], SampleWord(ToneValue(settings, k))) << "k " << k;
         }
     }
 }
