@@ -11,6 +11,7 @@
 #include "cli/encode/quality_levels.h"
 #include "cli/i18n.h"
 #include "cli/option_checks.h"
+#include "cli/parts/output_target.h"
 #include "cli/parts/parted_output.h"
 #include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"
@@ -252,6 +253,15 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
     }
     RefuseSharedOutputs(texts);
     if (options.parts.parted()) {
+        // The numbered files would be made beside a device, in the system's folders.
+        for (const PlannedText& text : texts) {
+            if (IsDeviceOrStream(text.output)) {
+                throw CLI::ValidationError(
+                    "-o", Format(Tr("--chapter and --split-minutes write numbered files beside "
+                                    "%s, which is a device or a pipe"),
+                                 text.output.c_str()));
+            }
+        }
         RefuseInputsAmongParts(texts);
     }
     return texts;

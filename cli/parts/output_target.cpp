@@ -63,6 +63,10 @@ bool IsStream(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 
+bool IsDeviceOrStream(const std::string& path) {
+    return IsStream(path) || ReachesSystemFolders(path);
+}
+
 TargetKind CheckOutputTarget(const std::string& path) {
     if (path.empty()) {
         throw JobRefusedError(Tr("The name of the output file is empty"));

@@ -19,6 +19,10 @@ TargetKind CheckOutputTarget(const std::string& path);
 // Whether path is a pipe or a socket, where nothing written can be written again.
 bool IsStream(const std::string& path);
 
+// Whether path stands for a device or a stream rather than a file: a pipe or a socket, or a
+// name that leads into /dev or /proc, where no files of the user's belong beside it.
+bool IsDeviceOrStream(const std::string& path);
+
 // The path a rename must replace: the file a symbolic link points to, else path itself.
 std::string ReplacedPath(const std::string& path);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "child_process.h"
@@ -257,6 +259,31 @@ TEST_F(PartsTest, ATextThatEndsInSilentBytesAfterABreakLeavesNoEmptyFile) {
     ASSERT_EQ(Cli({"text", "--chapter", "#", text_path_}).exit_code, 0);
     EXPECT_EQ(Joined("buch", "wav").second, 1);
     EXPECT_TRUE(ReadSoundFile(dir_.File("buch-01.wav")).samples == Keyed("E\n#\n#"));
+}
+
+// Parts are files beside the output's name: beside a device or a pipe they are refused before
+// anything is made, never made in the system's folders.
+TEST_F(PartsTest, PartsBesideADeviceOrAPipeAreAUsageError) {
+    test::WriteFileBytes(text_path_, "#\nE\n#\nT\n");
+    const std::string pipe = dir_.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::vector<std::vector<std::string>> cases = {
+        {"--chapter", "#", "--format", "mp3", "-o", "/dev/stdout"},
+        {"--split-minutes", "1", "--format", "ogg", "-o", "/dev/null"},
+        {"--chapter", "#", "--format", "mp3", "-o", pipe},
+    };
+    for (const std::vector<std::string>& options : cases) {
+        std::vector<std::string> args = {"text"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(text_path_);
+        const test::ProcessResult result = Cli(args);
+        EXPECT_EQ(result.exit_code, 2) << options.back();
+        EXPECT_NE(result.err.find("Gerät oder eine Pipe"), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists("/dev/stdout-01.mp3"));
+    EXPECT_FALSE(std::filesystem::exists("/dev/stdout-01"));
+    EXPECT_FALSE(std::filesystem::exists("/dev/null-01.ogg"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("pipe-01.mp3")));
 }
 
 }  // namespace
