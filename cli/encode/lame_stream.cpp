@@ -138,6 +138,9 @@ void LameStream::Configure(std::int32_t sample_rate, const EncoderSettings& sett
         lame_set_brate(flags, kbps);
     }
     lame_set_quality(flags, kAlgorithmQuality);
+    // LAME's low-pass filter at the low bit rates lies below the pitches the command line
+    // allows (5500 Hz at 11025 Hz and 16 kbit/s): it would take the tone itself away.
+    lame_set_lowpassfreq(flags, -1);
     lame_set_bWriteVbrTag(flags, wrapping ? 1 : 0);
     lame_set_write_id3tag_automatic(flags, 0);
     if (wrapping && !settings.tags.empty()) {

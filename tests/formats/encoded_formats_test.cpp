@@ -118,6 +118,33 @@ TEST_F(EncodedFormatsTest, ALossySineToneHasItsLengthAndLoudness) {
     }
 }
 
+// LAME's low-pass filter of the low bit rates lay below such pitches and took the tone away.
+TEST_F(EncodedFormatsTest, AnMp3KeepsAHighPitch) {
+    struct Case {
+        const char* rate;
+        const char* pitch;
+        const char* quality;
+    };
+    for (const Case& c : {Case{"22050", "8000", "1"}, Case{"22050", "4000", "0"},
+                          Case{"11025", "4500", "1"}, Case{"44100", "15000", "1"}}) {
+        const std::string path = dir_.File("hoch.mp3");
+        ASSERT_EQ(Cli({"sine", "--seconds", "2", "--rate", c.rate, "--pitch", c.pitch,
+                       "--quality", c.quality, "-o", path})
+                      .exit_code,
+                  0);
+        const SoundFile decoded = ReadSoundFile(path);
+        double energy = 0;
+        const std::size_t begin = decoded.samples.size() / 4;
+        const std::size_t end = decoded.samples.size() * 3 / 4;
+        for (std::size_t k = begin; k < end; ++k) {
+            energy += static_cast<double>(decoded.samples[k]) * decoded.samples[k];
+        }
+        const double rms = std::sqrt(energy / static_cast<double>(end - begin));
+        EXPECT_NEAR(rms, AmplitudeFromVolume(80) / std::sqrt(2.0), 0.1 * AmplitudeFromVolume(80))
+            << c.pitch << " Hz at " << c.rate << " Hz, quality " << c.quality;
+    }
+}
+
 TEST_F(EncodedFormatsTest, TheExtensionInAnyCaseOrFormatChoosesTheEncoder) {
     test::WriteFileBytes(text_path_, "E");
     struct Case {
