@@ -10,14 +10,7 @@ namespace tolvek::cli {
 Mp3Segment::Mp3Segment(std::unique_ptr<LameStream> lame, std::size_t queued_blocks,
                        EncoderPool* pool)
     : pool_(pool), lame_(std::move(lame)) {
-    try {
-        thread_.emplace(frames_sink_, EncodingThread::kBlockSize, queued_blocks);
-    } catch (...) {
-        if (pool_ != nullptr) {
-            pool_->Release();
-        }
-        throw;
-    }
+    thread_.emplace(frames_sink_, EncodingThread::kBlockSize, queued_blocks);
 }
 
 Mp3Segment::~Mp3Segment() {

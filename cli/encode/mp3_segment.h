@@ -19,8 +19,9 @@ namespace tolvek::cli {
 // oldest unfinished segment), kept in memory until then.
 class Mp3Segment {
 public:
-    // pool: where the segment's place as an extra encoder came from, given back when it ends;
-    // none for the one encoder a file always has. queued_blocks: how far its input may run
+    // pool: where the segment's place as an extra encoder came from, given back when it ends
+    // (by the caller when the segment cannot be made); none for the one encoder a file always
+    // has. queued_blocks: how far its input may run
     // ahead of its encoding.
     Mp3Segment(std::unique_ptr<LameStream> lame, std::size_t queued_blocks, EncoderPool* pool);
     Mp3Segment(const Mp3Segment&) = delete;

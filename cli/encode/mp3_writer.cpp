@@ -1,6 +1,7 @@
 #include "cli/encode/mp3_writer.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "cli/encode/encoder_error.h"
 #include "cli/encode/mp3_info_frame.h"
@@ -58,7 +59,7 @@ Mp3Writer::Mp3Writer(std::string path, std::int32_t sample_rate, const EncoderSe
     if (file_.seekable() && !wrapping_.info_frame.empty()) {
         file_.WriteBlankInfoFrame(wrapping_.info_frame);
     }
-    StartSegment(true);
+    StartSegment();
 }
 
 void Mp3Writer::WriteSamples(std::span<const std::int16_t> samples) {
@@ -85,28 +86,56 @@ void Mp3Writer::Silence(std::int64_t count) {
 
 void Mp3Writer::Cut(std::int64_t frames) {
     segments_.back()->EndInput(frames);
-    StartSegment(false);
+    StartSegment();
 }
 
-void Mp3Writer::StartSegment(bool first) {
+void Mp3Writer::StartSegment() {
     // The file's own encoder when its segment is done, else a spare one of the pool; while
     // neither is free, the oldest segment is finished.
     EncoderPool* place = nullptr;
-    while (std::any_of(segments_.begin(), segments_.end(),
-                       [](const auto& segment) { return !segment->pooled(); })) {
+    while (OwnEncoderBusy()) {
         if (pool_ != nullptr && pool_->TryAcquire()) {
             place = pool_;
             break;
         }
         FinishOldest();
     }
-    std::unique_ptr<LameStream> lame =
-        first ? std::move(first_lame_)
-              : std::make_unique<LameStream>(path_, sample_rate_, settings_);
-    segments_.push_back(std::make_unique<Mp3Segment>(std::move(lame), kSegmentBlocks, place));
+    std::unique_ptr<Mp3Segment> segment;
+    if (place != nullptr) {
+        try {
+            segment = std::make_unique<Mp3Segment>(NextLame(), kSegmentBlocks, place);
+        } catch (const std::system_error&) {
+            // No thread to spare under the process's limits: the file's own encoder takes it.
+            place->Release();
+            while (OwnEncoderBusy()) {
+                FinishOldest();
+            }
+        } catch (...) {
+            place->Release();
+            throw;
+        }
+    }
+    if (!segment) {
+        try {
+            segment = std::make_unique<Mp3Segment>(NextLame(), kSegmentBlocks, nullptr);
+        } catch (const std::system_error& error) {
+            throw EncoderError(path_, error.what());
+        }
+    }
+    segments_.push_back(std::move(segment));
     if (segments_.size() == 1) {
         segments_.front()->Lead(file_);
     }
+}
+
+bool Mp3Writer::OwnEncoderBusy() const {
+    return std::any_of(segments_.begin(), segments_.end(),
+                       [](const auto& segment) { return !segment->pooled(); });
+}
+
+std::unique_ptr<LameStream> Mp3Writer::NextLame() {
+    return first_lame_ ? std::move(first_lame_)
+                       : std::make_unique<LameStream>(path_, sample_rate_, settings_);
 }
 
 void Mp3Writer::FinishOldest() {

@@ -46,7 +46,10 @@ private:
     void Silence(std::int64_t count) override;
     void Cut(std::int64_t frames) override;
 
-    void StartSegment(bool first);
+    void StartSegment();
+    bool OwnEncoderBusy() const;
+    // The first segment's LAME state, made with the file, then a new one for each.
+    std::unique_ptr<LameStream> NextLame();
     void FinishOldest();
     void WriteInfoFrame();
 
