@@ -29,6 +29,7 @@ void EncodingThread::Run() noexcept {
         }
     } catch (...) {
         failure_ = std::current_exception();
+        failed_.store(true, std::memory_order_release);
         queue_.GiveUp();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -40,6 +41,9 @@ public:
     // the target's failure, if any.
     void Finish();
 
+    // Whether the target has failed already: Finish will raise it.
+    bool Failed() const noexcept { return failed_.load(std::memory_order_acquire); }
+
 private:
     void Run() noexcept;
     void PushBlock();
@@ -51,6 +55,7 @@ private:
     SampleBlock block_;
     bool input_ended_ = false;
     std::exception_ptr failure_;  // written by the thread before it gives up
+    std::atomic<bool> failed_{false};
     std::thread thread_;
 };
 

@@ -30,6 +30,8 @@ public:
 
     SampleSink& input() { return *thread_; }
     bool pooled() const noexcept { return pool_ != nullptr; }
+    // Whether its encoding or its writing has failed: Finish raises it.
+    bool failed() const noexcept { return thread_->Failed(); }
 
     // No more samples come: the thread encodes the rest while the caller goes on. A segment
     // that ends at a cut must make exactly frames frames.

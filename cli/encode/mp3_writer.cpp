@@ -86,6 +86,10 @@ void Mp3Writer::Silence(std::int64_t count) {
 
 void Mp3Writer::Cut(std::int64_t frames) {
     segments_.back()->EndInput(frames);
+    // A full disk met by the leading segment is told now, not once the others are encoded.
+    if (segments_.front()->failed()) {
+        FinishOldest();
+    }
     StartSegment();
 }
 
