@@ -28,20 +28,19 @@ constexpr char32_t kReplacement = 0xFFFD;
 // LAME's own chatter has no place on the command line's stderr.
 void Quiet(const char* /*format*/, va_list /*arguments*/) {}
 
-// The reason for a negative answer of LAME's encoding calls, in English as libsndfile's own
-// reasons are: the translation lives a layer above.
+// The reason for a negative answer of LAME's encoding calls, put through Tr() where it is told.
 const char* LameErrorText(int code) {
     switch (code) {
         case -1:
-            return "the encoder's buffer was too small";
+            return TrLater("the encoder's buffer was too small");
         case -2:
-            return "the encoder ran out of memory";
+            return TrLater("the encoder ran out of memory");
         case -3:
-            return "the encoder was not set up";
+            return TrLater("the encoder was not set up");
         case -4:
-            return "the encoder's psychoacoustic model failed";
+            return TrLater("the encoder's psychoacoustic model failed");
         default:
-            return "the encoder failed";
+            return TrLater("the encoder failed");
     }
 }
 
@@ -84,7 +83,7 @@ LameStream::LameStream(const std::string& path, std::int32_t sample_rate,
                        const EncoderSettings& settings, bool wrapping)
     : path_(path), lame_(lame_init()), encoded_(kEncodedRoom) {
     if (!lame_) {
-        throw EncoderError(path_, LameErrorText(-2));
+        throw EncoderError(path_, Tr(LameErrorText(-2)));
     }
     Configure(sample_rate, settings, wrapping);
 }
@@ -97,7 +96,7 @@ LameWrapping LameStream::Wrapping(const std::string& path, std::int32_t sample_r
     wrapping.id3v2_tag.resize(tag_size);
     if (tag_size > 0 &&
         lame_get_id3v2_tag(lame.lame_.get(), wrapping.id3v2_tag.data(), tag_size) != tag_size) {
-        throw EncoderError(path, "the tag was refused");
+        throw EncoderError(path, Tr("the tag was refused"));
     }
     // LAME makes its info frame once it has made a frame.
     std::vector<unsigned char> frames;
@@ -108,7 +107,7 @@ LameWrapping LameStream::Wrapping(const std::string& path, std::int32_t sample_r
     wrapping.info_frame.resize(size);
     if (size > 0 &&
         lame_get_lametag_frame(lame.lame_.get(), wrapping.info_frame.data(), size) != size) {
-        throw EncoderError(path, "the encoder's info header is too large");
+        throw EncoderError(path, Tr("the encoder's info header is too large"));
     }
     return wrapping;
 }
@@ -146,7 +145,7 @@ void LameStream::Configure(std::int32_t sample_rate, const EncoderSettings& sett
     if (wrapping && !settings.tags.empty()) {
         SetTags(settings.tags);
     }
-    Check(lame_init_params(flags), "the encoder refused its settings");
+    Check(lame_init_params(flags), TrLater("the encoder refused its settings"));
 }
 
 void LameStream::SetTags(const FileTags& tags) {
@@ -163,19 +162,19 @@ void LameStream::SetTags(const FileTags& tags) {
     for (const auto& [id, text] : texts) {
         if (!text->empty()) {
             Check(id3tag_set_textinfo_utf16(flags, id, Utf16Of(*text).data()),
-                  "the tag was refused");
+                  TrLater("the tag was refused"));
         }
     }
     if (!tags.comment.empty()) {
         Check(id3tag_set_comment_utf16(flags, "eng", Utf16Of("").data(),
                                        Utf16Of(tags.comment).data()),
-              "the tag was refused");
+              TrLater("the tag was refused"));
     }
 }
 
 void LameStream::Check(int result, const char* what) const {
     if (result < 0) {
-        throw EncoderError(path_, what);
+        throw EncoderError(path_, Tr(what));
     }
 }
 

@@ -44,7 +44,7 @@ void Mp3Segment::Finish(Mp3FrameFile& file) {
     frames_ = lame_->Frames();
     lame_.reset();
     if (expected_frames_ && frames_ != *expected_frames_) {
-        throw EncoderError(file.path(), "the encoder's frames did not match the samples given");
+        throw EncoderError(file.path(), Tr("the encoder's frames did not match the samples given"));
     }
 }
 

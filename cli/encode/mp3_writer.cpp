@@ -64,14 +64,14 @@ Mp3Writer::Mp3Writer(std::string path, std::int32_t sample_rate, const EncoderSe
 
 void Mp3Writer::WriteSamples(std::span<const std::int16_t> samples) {
     if (closed_) {
-        throw EncoderError(path_, "the file is closed");
+        throw EncoderError(path_, Tr("the file is closed"));
     }
     cutter_.Feed(samples, *this);
 }
 
 void Mp3Writer::WriteSilence(std::int64_t count) {
     if (closed_) {
-        throw EncoderError(path_, "the file is closed");
+        throw EncoderError(path_, Tr("the file is closed"));
     }
     cutter_.FeedSilence(count);
 }
