@@ -91,7 +91,7 @@ bench: build
 	@$(BUILD)/bench/tolvek_bench
 
 # Every sample of every burst the window can give, and whole tones, fast path against the
-# exact one (about two minutes).
+# exact one (half an hour and more on two cores; see doc/performance.md).
 bench-identity: build
 	@$(BUILD)/bench/tone_identity
 

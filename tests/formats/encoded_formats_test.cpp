@@ -128,8 +128,8 @@ TEST_F(EncodedFormatsTest, AnMp3KeepsAHighPitch) {
     for (const Case& c : {Case{"22050", "8000", "1"}, Case{"22050", "4000", "0"},
                           Case{"11025", "4500", "1"}, Case{"44100", "15000", "1"}}) {
         const std::string path = dir_.File("hoch.mp3");
-        ASSERT_EQ(Cli({"sine", "--seconds", "2", "--rate", c.rate, "--pitch", c.pitch,
-                       "--quality", c.quality, "-o", path})
+        ASSERT_EQ(Cli({"sine", "--seconds", "2", "--rate", c.rate, "--pitch", c.pitch, "--quality",
+                       c.quality, "-o", path})
                       .exit_code,
                   0);
         const SoundFile decoded = ReadSoundFile(path);
