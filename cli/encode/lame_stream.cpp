@@ -13,7 +13,7 @@ namespace tolvek::cli {
 namespace {
 
 // LAME's algorithm quality (0 best, 9 fastest). A keyed tone has one partial and hard
-// silences between; 7 keeps its on/off pattern and its off units as 5 does, at two thirds of
+// silences between; 7 keeps its on/off pattern and its off units as 5 does, at a quarter of
 // the time: the search of the better levels gains nothing a sine needs.
 constexpr int kAlgorithmQuality = 7;
 

@@ -7,7 +7,7 @@ namespace tolvek {
 
 // The gaps between elements, characters and words.
 enum class Spacing {
-    kWindow,    // each element carries a unit of silence, then 3 units per letter, 7 per word
+    kWindow,    // a unit after each element, 3 more after a letter (4), 7 more for a space (11)
     kStandard,  // international timing: 1 unit between elements, 3 between letters, 7 words
 };
 

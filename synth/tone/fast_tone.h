@@ -35,8 +35,8 @@ public:
     static constexpr double kValueError = 1e-8;
     static_assert(kValueError < kGuardBand);
     // Beyond this |x| the sample is left to ToneValue: x's own rounding in ToneValue grows
-    // with it. Every tone of the window and the command line (100 seconds of 2500 Hz at any
-    // rate) stays within 2pi * 2500 * 100 = 1.6e6.
+    // with it. Every tone of the window (100 seconds of at most 2500 Hz, at any rate) stays
+    // within 2pi * 2500 * 100 = 1.6e6; the command line's higher pitches may pass it.
     static constexpr long double kLargestFastArgument = 0x1p21L;
     // Beyond this |Amplitude| the value's own rounding error could reach the guard band.
     static constexpr std::int32_t kLargestFastAmplitude = 32768;
