@@ -18,6 +18,7 @@
 #include "cli/keying_options.h"
 #include "cli/option_checks.h"
 #include "cli/output_options.h"
+#include "cli/pitch_rule.h"
 #include "cli/practice.h"
 #include "cli/practice_options.h"
 #include "cli/stop_signal.h"
@@ -64,7 +65,8 @@ void AddSettingOptions(CLI::App& command, Options& options) {
         ->capture_default_str();
     command
         .add_option("--pitch", options.pitch,
-                    Tr("tone frequency in Hz, from 100 to below half the sample rate"))
+                    Tr("tone frequency in Hz: 500 to 2500 (the window's) at any sample rate, "
+                       "else from 100 to below half the sample rate"))
         ->check(tolvek::cli::AtLeast(100, 1'000'000))
         ->capture_default_str();
     command.add_option("--volume", options.volume, Tr("volume in percent, 0 to 100"))
@@ -98,7 +100,7 @@ std::string JoinedWords(const std::vector<std::string>& words) {
 }
 
 // Settings for a job, or a usage error for a rate that no job can take.
-GeneratorSettings SettingsFrom(const Options& options, bool sine, bool pitch_given) {
+GeneratorSettings SettingsFrom(const Options& options, bool sine) {
     GeneratorSettings settings;
     settings.Tempo = options.tempo;
     settings.Pitch = options.pitch;
@@ -113,14 +115,7 @@ GeneratorSettings SettingsFrom(const Options& options, bool sine, bool pitch_giv
         throw CLI::ValidationError("--rate",
                                    tolvek::cli::Tr("the sample rate must be greater than 0"));
     }
-    // A pitch at half the rate or above cannot be sampled; the default is left as the window
-    // keys it at any rate.
-    if (pitch_given && std::int64_t{2} * settings.Pitch >= settings.SampleRate) {
-        throw CLI::ValidationError(
-            "--pitch", tolvek::cli::Format(tolvek::cli::Tr("the pitch of %d Hz must be below half "
-                                                           "the sample rate of %d Hz"),
-                                           settings.Pitch, settings.SampleRate));
-    }
+    tolvek::cli::CheckPitch(settings.Pitch, settings.SampleRate);
     if (!sine) {
         RefuseAsUsage("--rate", [&] { tolvek::CheckMorseSettings(settings); });
     }
@@ -227,8 +222,7 @@ int main(int argc, char** argv) {
     std::string key_path;
     try {
         app.parse(argc, argv);
-        CLI::App* command = app.get_subcommands().front();
-        settings = SettingsFrom(options, sine_command->parsed(), command->count("--pitch") > 0);
+        settings = SettingsFrom(options, sine_command->parsed());
         style = cli::KeyingStyleFrom(keying, settings.Tempo);
         output_options.band = cli::BandConditionsFrom(band, settings);
         if (practice_command->parsed()) {
@@ -251,6 +245,10 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : kExitUsage;
     }
 
+    if (const std::string note = cli::AliasNote(settings.Pitch, settings.SampleRate);
+        !note.empty()) {
+        std::fprintf(stderr, "%s\n", note.c_str());
+    }
     cli::InstallStopHandlers();
     cli::WrittenFile record;
     try {

@@ -82,6 +82,61 @@ TEST_F(CliTest, CommandsWriteTheFilesOfTheCoreJobs) {
     }
 }
 
+// The window's slider goes from 500 to 2500 Hz at any sample rate, also where the tone aliases;
+// the command line takes every such setting and writes the window's bytes, with a note.
+TEST_F(CliTest, EveryPitchOfTheWindowIsTakenAtAnyRateWithTheWindowsBytes) {
+    test::WriteFileBytes(text_path_, "CQ E");
+    const std::string expected = dir_.File("expected.wav");
+    const std::string out = dir_.File("out.wav");
+    struct Case {
+        std::int32_t pitch;
+        std::int32_t rate;
+    };
+    const Case cases[] = {{2069, 7},    {801, 1000},  {500, 1},     {500, 1000},  {2500, 5000},
+                          {2500, 4999}, {1234, 2468}, {1234, 2469}, {2500, 44100}};
+    for (const Case& c : cases) {
+        const std::string pitch = std::to_string(c.pitch);
+        const std::string rate = std::to_string(c.rate);
+        const GeneratorSettings settings{.Pitch = c.pitch, .SampleRate = c.rate, .SineSeconds = 1};
+        const bool aliases = 2 * c.pitch >= c.rate;
+        const std::string note = "Note: the pitch of " + pitch +
+                                 " Hz is not below half the sample rate of " + rate +
+                                 " Hz, so the tone sounds at another frequency, as in the "
+                                 "window.\n";
+        struct Job {
+            std::vector<std::string> args;
+            std::function<void()> core_job;
+        };
+        const Job jobs[] = {
+            {{"string", "--pitch", pitch, "--rate", rate, "-o", out, "CQ E"},
+             [&] { RenderString(expected, "CQ E", settings); }},
+            {{"text", "--pitch", pitch, "--rate", rate, "-o", out, text_path_},
+             [&] {
+                 RenderTextFile(
+                     text_path_, expected, settings, [] {}, [](std::int32_t) {});
+             }},
+            {{"sine", "--seconds", "1", "--pitch", pitch, "--rate", rate, "-o", out},
+             [&] { RenderSineTone(expected, settings, [] {}); }},
+        };
+        for (const Job& job : jobs) {
+            std::filesystem::remove(out);
+            const test::ProcessResult result = Cli(job.args, test::kEnglishLocale);
+            job.core_job();
+            EXPECT_EQ(result.exit_code, 0) << job.args[0] << ' ' << pitch << " Hz at " << rate;
+            EXPECT_EQ(result.err, aliases ? note : "") << pitch << " Hz at " << rate;
+            EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(expected)) << job.args[0] << ' ' << pitch;
+        }
+    }
+    // Outside the window's range a pitch must stay below half the rate.
+    for (const auto& [pitch, rate] :
+         {std::pair{"2501", "5000"}, {"499", "998"}, {"4000", "8000"}}) {
+        const test::ProcessResult result =
+            Cli({"string", "--pitch", pitch, "--rate", rate, "-o", out, "E"});
+        EXPECT_EQ(result.exit_code, 2) << pitch << " Hz at " << rate;
+    }
+    EXPECT_EQ(Cli({"string", "--pitch", "2501", "--rate", "5003", "-o", out, "E"}).exit_code, 0);
+}
+
 TEST_F(CliTest, AFailedJobExitsWith1AndTheTextOfTheErrorBox) {
     test::WriteFileBytes(text_path_, "E");
     struct Case {
