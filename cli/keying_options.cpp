@@ -99,8 +99,9 @@ void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
     command
         .add_option("--qrq", options.qrq_minutes,
                     Tr("rising speed: 1 word per minute faster after every MINUTES minutes of "
-                       "sound (1 to 600), each rise at the next character; e.g. --qrq 5 --wpm 15 "
-                       "keys 21 words per minute after half an hour"))
+                       "sound (1 to 600), each rise at the next character, up to 100 words per "
+                       "minute; e.g. --qrq 5 --wpm 15 keys 21 words per minute after half an "
+                       "hour"))
         ->type_name("MINUTES")
         ->check(InRange(1, 600))
         ->group(Tr(kGroup));

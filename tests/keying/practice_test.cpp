@@ -94,6 +94,36 @@ TEST_F(PracticeTest, AKochLessonOfTwoHoldsOnlyKAndMTheNewestMoreOften) {
     EXPECT_LT(seconds, 64.0);
 }
 
+// The lesson's sound holds its minutes and less than a group more: the lead-in and lead-out
+// come once, and a rising speed keys the later groups faster.
+TEST_F(PracticeTest, ALessonHoldsItsMinutesWithLeadsAndARisingSpeed) {
+    // The longest group of K and M, "KKKKK ", is 64 units at 20 words per minute.
+    constexpr double kLongestGroupSeconds = 64 * 0.06;
+    struct Case {
+        std::vector<std::string> options;
+        double seconds;
+    };
+    const Case cases[] = {
+        {{"--minutes", "1", "--lead-in", "1000", "--lead-out", "1000"}, 60},
+        {{"--minutes", "2", "--lead-in", "30000", "--lead-out", "60000"}, 120},
+        {{"--minutes", "5", "--qrq", "1"}, 300},
+        {{"--minutes", "3", "--qrq", "1", "--lead-in", "20000", "--farnsworth", "15"}, 180},
+        // Leads longer than the lesson still leave it a group.
+        {{"--minutes", "1", "--lead-in", "60000", "--lead-out", "60000"}, 120},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"practice", "--koch", "2",  "--wpm", "20",
+                                         "--seed",   "1",      "-o", sound_};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const test::ProcessResult result = Cli(args);
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        const double seconds = static_cast<double>(test::ReadSoundFile(sound_).frames) / 8000;
+        EXPECT_GE(seconds, c.seconds) << c.options[1] << ' ' << c.options[2];
+        EXPECT_LT(seconds, c.seconds + kLongestGroupSeconds) << c.options[1] << ' ' << c.options[2];
+        EXPECT_FALSE(Items(test::ReadFileBytes(key_)).empty());
+    }
+}
+
 // The answer key keyed again by the text command with the same options is the lesson's sound.
 TEST_F(PracticeTest, TheKeyKeyedAgainIsTheSound) {
     const std::vector<std::vector<std::string>> cases = {
