@@ -77,6 +77,17 @@ void AddSettingOptions(CLI::App& command, Options& options) {
         ->capture_default_str();
 }
 
+// Every command encodes: an MP3 file's segments, and the files of texts, on up to N encoders.
+void AddJobsOption(CLI::App& command, Options& options) {
+    using tolvek::cli::Tr;
+    command
+        .add_option("--jobs", options.jobs,
+                    Tr("encoders at work at once, 1 to 256: on an MP3 file's segments and on "
+                       "the files of texts (default: the cores this process may use)"))
+        ->check(tolvek::cli::InRange(1, kMostJobs))
+        ->type_name("N");
+}
+
 // A usage error for what a job refuses before it begins, with its own message.
 template <typename Check>
 void RefuseAsUsage(const char* option, Check check) {
@@ -151,6 +162,7 @@ int main(int argc, char** argv) {
     string_command->group(Tr("Subcommands"));
     AddSettingOptions(*string_command, options);
     cli::AddFormatOptions(*string_command, output_options);
+    AddJobsOption(*string_command, options);
     string_command->add_option("-o,--output", options.output, Tr("the file to write"))
         ->required()
         ->check(cli::NonEmptyName());
@@ -165,6 +177,7 @@ int main(int argc, char** argv) {
     sine_command->group(Tr("Subcommands"));
     AddSettingOptions(*sine_command, options);
     cli::AddFormatOptions(*sine_command, output_options);
+    AddJobsOption(*sine_command, options);
     sine_command
         ->add_option("--seconds", options.seconds, Tr("length of the tone in seconds, 1 to 100"))
         ->check(cli::InRange(1, 100))
@@ -177,6 +190,7 @@ int main(int argc, char** argv) {
     text_command->group(Tr("Subcommands"));
     AddSettingOptions(*text_command, options);
     cli::AddFormatOptions(*text_command, output_options);
+    AddJobsOption(*text_command, options);
     cli::AddTextOutputOptions(*text_command, output_options);
     text_command
         ->add_option("-o,--output", options.output,
@@ -188,12 +202,6 @@ int main(int argc, char** argv) {
         "--progress", [&] { options.progress = true; }, Tr("show a progress bar on stderr"));
     text_command->add_flag_callback(
         "--no-progress", [&] { options.progress = false; }, Tr("show no progress bar"));
-    text_command
-        ->add_option("--jobs", options.jobs,
-                     Tr("encoders at work at once, on files and on an MP3 file's segments "
-                        "(default: the cores this process may use)"))
-        ->check(cli::InRange(1, kMostJobs))
-        ->type_name("N");
     cli::AddKeyingOptions(*text_command, keying);
     cli::AddBandOptions(*text_command, band);
 
@@ -202,6 +210,7 @@ int main(int argc, char** argv) {
                             "answer key as text beside it"));
     AddSettingOptions(*practice_command, options);
     cli::AddFormatOptions(*practice_command, output_options);
+    AddJobsOption(*practice_command, options);
     practice_command->group(Tr("Subcommands"));
     practice_command->add_option("-o,--output", options.output, Tr("the file to write"))
         ->required()
@@ -254,7 +263,7 @@ int main(int argc, char** argv) {
     try {
         if (string_command->parsed()) {
             cli::KeyString(options.output, JoinedWords(options.words), settings, style, choice,
-                           record);
+                           options.jobs, record);
         } else if (practice_command->parsed()) {
             std::string lesson;
             try {
@@ -266,9 +275,10 @@ int main(int argc, char** argv) {
                              cli::FailureText(error, {}, lesson_plan.words_file + ": ").c_str());
                 return kExitJobFailed;
             }
-            cli::KeyLesson(lesson, key_path, options.output, settings, style, choice, record);
+            cli::KeyLesson(lesson, key_path, options.output, settings, style, choice, options.jobs,
+                           record);
         } else if (sine_command->parsed()) {
-            cli::WriteSine(options.output, settings, choice, record);
+            cli::WriteSine(options.output, settings, choice, options.jobs, record);
         } else {
             const bool show_progress = options.progress.value_or(::isatty(STDERR_FILENO) == 1);
             return cli::KeyTexts(texts, settings, style, output_options.parts, show_progress,

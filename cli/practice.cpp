@@ -73,8 +73,9 @@ void CheckKeyable(const LessonPlan& plan, const GeneratorSettings& settings,
     for (const std::string& character : plan.characters) {
         if (keying.Length(character, 0) == 0) {
             throw CLI::ValidationError(
-                "--chars", Format(Tr("%s has no Morse pattern here (--charset extended has more)"),
-                                  character.c_str()));
+                plan.characters_option,
+                Format(Tr("%s has no Morse pattern here (--charset extended has more)"),
+                       character.c_str()));
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 
 #include "child_process.h"
@@ -196,6 +197,102 @@ TEST_F(CliTest, AUsageErrorExitsWith2AndWritesNothing) {
         EXPECT_EQ(result.exit_code, 2) << joined;
         EXPECT_NE(result.err, "") << joined;
         EXPECT_FALSE(std::filesystem::exists(out)) << joined;
+    }
+}
+
+// What the command line reader took for no option is named in the order given, also where it
+// leaves the command's argument missing; a name that begins with - is told how to pass it.
+TEST_F(CliTest, ArgumentsNotUnderstoodAreNamedInTheirOrder) {
+    const std::string out = dir_.File("out.wav");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"practice", "--jobs", "1", "--foo", "2", "-o", out}, "Not understood: --foo 2\n"},
+        {{"sine", "--foo", "2", "--bar", "3", "-o", out}, "Not understood: --foo 2 --bar 3\n"},
+        {{"string", "--bar", "-o", out, "E"}, "Not understood: --bar\n"},
+        {{"text", "-x.txt"},
+         "Not understood: -x.txt\nNo option is named -x.txt; to give it as INPUT, put -- before "
+         "it: -- -x.txt\n"},
+        {{"text", "-o", out, "-x.txt", "-y"},
+         "Not understood: -x.txt -y\nNo option is named -x.txt; to give it as INPUT, put -- "
+         "before it: -- -x.txt\n"},
+        {{"string", "-o", out, "-E"},
+         "Not understood: -E\nNo option is named -E; to give it as TEXT, put -- before it: -- "
+         "-E\n"},
+        {{"text"}, "INPUT is missing.\n"},
+    };
+    for (const Case& c : cases) {
+        const test::ProcessResult result = Cli(c.args, test::kEnglishLocale);
+        EXPECT_EQ(result.exit_code, 2) << c.err;
+        EXPECT_EQ(result.err, c.err + "Run with --help for more information.\n");
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.err;
+    }
+    // As the hint says.
+    test::WriteFileBytes(dir_.File("-x.txt"), "E");
+    const test::ProcessResult dashed = test::RunProcess(
+        {.args = {TOLVEK_CLI_PATH, "text", "--", "-x.txt"}, .folder = dir_.path().string()});
+    EXPECT_EQ(dashed.exit_code, 0) << dashed.err;
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("-x.wav")));
+    EXPECT_EQ(Cli({"string", "-o", out, "--", "-E"}).exit_code, 0);
+    EXPECT_EQ(ReadFileBytes(out), [&] {
+        RenderString(dir_.File("e.wav"), "-E", GeneratorSettings{});
+        return ReadFileBytes(dir_.File("e.wav"));
+    }());
+}
+
+// The most threads a process had at once, looked at until it ends.
+std::pair<test::ProcessResult, std::size_t> RunCountingThreads(const test::Command& command) {
+    test::ChildProcess child(command);
+    const std::string tasks = "/proc/" + std::to_string(child.pid()) + "/task";
+    std::size_t most = 0;
+    for (;;) {
+        if (std::optional<test::ProcessResult> result =
+                child.WaitFor(std::chrono::milliseconds(0))) {
+            return {*result, most};
+        }
+        std::error_code gone;
+        std::size_t threads = 0;
+        for (std::filesystem::directory_iterator it(tasks, gone), end; !gone && it != end;
+             it.increment(gone)) {
+            ++threads;
+        }
+        most = std::max(most, threads);
+    }
+}
+
+// Every command takes --jobs and keeps to it: an MP3 file in segments is encoded by the
+// keyer's thread, the file's feeding thread and one thread for each of the N encoders at most,
+// and its bytes are the same whatever N.
+TEST_F(CliTest, EveryCommandTakesJobsAndKeepsToThem) {
+    std::string paris;
+    for (int i = 0; i < 400; ++i) {
+        paris += "PARIS ";
+    }
+    test::WriteFileBytes(text_path_, paris);
+    const std::vector<std::string> commands[] = {
+        {"string", paris},
+        {"text", text_path_},
+        {"practice", "--minutes", "20", "--seed", "1"},
+        {"sine", "--seconds", "100"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        std::string first;
+        for (const int jobs : {1, 2}) {
+            const std::string out = dir_.File("out" + std::to_string(jobs) + ".mp3");
+            std::vector<std::string> args = {TOLVEK_CLI_PATH,      command[0], "--jobs",
+                                             std::to_string(jobs), "-o",       out};
+            args.insert(args.end(), command.begin() + 1, command.end());
+            const auto [result, threads] = RunCountingThreads({.args = args});
+            ASSERT_EQ(result.exit_code, 0) << command[0] << ": " << result.err;
+            EXPECT_LE(threads, static_cast<std::size_t>(jobs) + 2) << command[0] << ' ' << jobs;
+            if (first.empty()) {
+                first = ReadFileBytes(out);
+            } else {
+                EXPECT_EQ(ReadFileBytes(out), first) << command[0] << " --jobs " << jobs;
+            }
+        }
     }
 }
 
