@@ -82,15 +82,13 @@ void CheckKeyable(const LessonPlan& plan, const GeneratorSettings& settings,
 
 std::string DrawLesson(const LessonPlan& plan, std::uint64_t seed,
                        const GeneratorSettings& settings, const KeyingStyle& style) {
-    std::vector<std::string> words;
-    if (plan.kind == LessonPlan::Kind::kWords) {
-        words = ReadWordList(plan.words_file);
-    }
+    const WordList words =
+        plan.kind == LessonPlan::Kind::kWords ? ReadWordList(plan.words_file) : WordList("");
     LessonDraw draw(seed);
     const ItemSource next = [&]() -> std::string {
         switch (plan.kind) {
             case LessonPlan::Kind::kWords:
-                return draw.Word(words);
+                return std::string(words[draw.WordIndex(words.size())]);
             case LessonPlan::Kind::kCallsigns:
                 return draw.Callsign();
             case LessonPlan::Kind::kGroups:
