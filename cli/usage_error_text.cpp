@@ -81,7 +81,8 @@ std::string PositionalName(const CLI::App& app) {
 std::string DashHint(const CLI::App& app, const std::vector<std::string>& unmatched) {
     const std::string positional = PositionalName(app);
     for (const std::string& argument : unmatched) {
-        if (!positional.empty() && argument.size() > 1 && argument[0] == '-' && argument[1] != '-') {
+        if (!positional.empty() && argument.size() > 1 && argument[0] == '-' &&
+            argument[1] != '-') {
             return Format(Tr("No option is named %s; to give it as %s, put -- before it: -- %s"),
                           argument.c_str(), positional.c_str(), argument.c_str()) +
                    "\n";
