@@ -19,8 +19,9 @@ void SpeakRunLanguage(CLI::App& app) {
     // The group first: the help option, made next, is put in it.
     app.option_defaults()->group(Tr("Options"));
     app.set_help_flag("-h,--help", Tr("print this help and exit"));
-    app.failure_message(
-        [](const CLI::App*, const CLI::Error& error) { return UsageErrorText(error); });
+    app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+        return UsageErrorText(*failed, error);
+    });
 }
 
 }  // namespace tolvek::cli

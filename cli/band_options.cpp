@@ -6,12 +6,46 @@
 
 #include "cli/i18n.h"
 #include "cli/option_checks.h"
+#include "synth/band/band_filter.h"
 
 namespace tolvek::cli {
 
 namespace {
 
 constexpr const char* kGroup = TrLater("Band conditions");
+
+// Half the rate in hertz, with its half hertz for an odd rate.
+std::string HalfRateText(std::int32_t sample_rate) {
+    return std::to_string(sample_rate / 2) + (sample_rate % 2 != 0 ? ".5" : "");
+}
+
+// The filter's own rule for what it can be made of; its edges then lie above 0 Hz and below
+// half the rate.
+void CheckFilterFits(const BandConditions& conditions, const GeneratorSettings& settings) {
+    const std::int32_t rate = settings.SampleRate;
+    const bool own_center = conditions.center_hz > 0;
+    const std::int32_t center = own_center ? conditions.center_hz : settings.Pitch;
+    if (BandFilter::Fits(rate, center, conditions.bandwidth_hz)) {
+        return;
+    }
+    const std::string half = HalfRateText(rate);
+    if (BandFilter::Fits(rate, center, 1)) {
+        throw CLI::ValidationError(
+            "--bandwidth", Format(Tr("the filter's width of %d Hz must be below half the sample "
+                                     "rate, %s Hz"),
+                                  conditions.bandwidth_hz, half.c_str()));
+    }
+    if (own_center) {
+        throw CLI::ValidationError("--filter-center",
+                                   Format(Tr("the filter's center of %d Hz must be below half the "
+                                             "sample rate, %s Hz"),
+                                          center, half.c_str()));
+    }
+    throw CLI::ValidationError(
+        "--bandwidth", Format(Tr("the filter's center, the pitch of %d Hz, must be below half "
+                                 "the sample rate, %s Hz; --filter-center sets another"),
+                              center, half.c_str()));
+}
 
 }  // namespace
 
@@ -27,14 +61,16 @@ void AddBandOptions(CLI::App& command, BandOptions& options) {
     CLI::Option* bandwidth =
         command
             .add_option("--bandwidth", options.bandwidth_hz,
-                        Tr("band-limit tone and noise as a receiver's filter of this width in "
-                           "Hz (50 to 5000) around the pitch would"))
+                        Tr("band-limit tone and noise as a receiver's filter would, whose -3 dB "
+                           "points lie this far apart in Hz (50 to 5000, below half the sample "
+                           "rate), centered on the pitch"))
             ->type_name("HZ")
             ->check(InRange(50, 5000))
             ->group(Tr(kGroup));
     command
         .add_option("--filter-center", options.center_hz,
-                    Tr("the filter's center in Hz (100 to 20000) instead of the pitch"))
+                    Tr("the filter's center in Hz (100 to 20000, below half the sample rate) "
+                       "instead of the pitch"))
         ->type_name("HZ")
         ->check(InRange(100, 20000))
         ->needs(bandwidth)
@@ -65,17 +101,7 @@ BandConditions BandConditionsFrom(const BandOptions& options, const GeneratorSet
     conditions.center_hz = options.center_hz;
     conditions.seed = SeedFrom(options);
     if (conditions.bandwidth_hz > 0) {
-        const int center = conditions.center_hz > 0 ? conditions.center_hz : settings.Pitch;
-        // Twice the edges, so that an odd width stays exact in whole numbers.
-        const int low = 2 * center - conditions.bandwidth_hz;
-        const int high = 2 * center + conditions.bandwidth_hz;
-        if (low <= 0 || high >= settings.SampleRate) {
-            throw CLI::ValidationError(
-                "--bandwidth",
-                Format(Tr("the filter's band, %d to %d Hz, must lie above 0 Hz and below "
-                          "half the sample rate, %d Hz"),
-                       low / 2, (high + 1) / 2, settings.SampleRate / 2));
-        }
+        CheckFilterFits(conditions, settings);
     }
     return conditions;
 }

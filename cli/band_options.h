@@ -21,7 +21,7 @@ struct BandOptions {
 void AddBandOptions(CLI::App& command, BandOptions& options);
 
 // The conditions for the settings' pitch and rate, with a fresh seed when none was given.
-// Raises CLI::ValidationError for a band that does not fit below half the sample rate.
+// Raises CLI::ValidationError for a filter that cannot be made at the rate (BandFilter::Fits).
 BandConditions BandConditionsFrom(const BandOptions& options, const GeneratorSettings& settings);
 
 // The seed --seed gave, or a fresh one from the system's random source.

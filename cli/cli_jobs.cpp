@@ -16,7 +16,6 @@
 #include "cli/parts/replacing_output.h"
 #include "cli/parts/unfinished_file.h"
 #include "cli/stop_signal.h"
-#include "cli/usable_cores.h"
 #include "synth/jobs/jobs.h"
 #include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"
@@ -104,18 +103,19 @@ std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoic
 }
 
 void KeyString(const std::string& path, const std::string& text, const GeneratorSettings& settings,
-               const KeyingStyle& style, const OutputChoice& choice, WrittenFile& record) {
+               const KeyingStyle& style, const OutputChoice& choice, int jobs,
+               WrittenFile& record) {
     CallbackEvents events = StopEvents();
-    EncoderPool pool(UsableCores());
+    EncoderPool pool(jobs);
     const std::unique_ptr<JobOutput> file = RecordedFile(path, choice, record, nullptr, &pool);
     BandOutput output(*file, choice.band, settings);
     RenderString(settings, text, output, events, style);
 }
 
 void WriteSine(const std::string& path, const GeneratorSettings& settings,
-               const OutputChoice& choice, WrittenFile& record) {
+               const OutputChoice& choice, int jobs, WrittenFile& record) {
     CallbackEvents events = StopEvents();
-    EncoderPool pool(UsableCores());
+    EncoderPool pool(jobs);
     RenderSineTone(settings, *RecordedFile(path, choice, record, nullptr, &pool), events);
 }
 
@@ -169,7 +169,8 @@ void KeyText(const std::string& text_path, const std::string& output_path,
 
 void KeyLesson(const std::string& lesson, const std::string& key_path,
                const std::string& output_path, const GeneratorSettings& settings,
-               const KeyingStyle& style, const OutputChoice& choice, WrittenFile& record) {
+               const KeyingStyle& style, const OutputChoice& choice, int jobs,
+               WrittenFile& record) {
     if (CheckOutputTarget(key_path) == TargetKind::Special) {
         throw JobRefusedError(Tr(
             "The answer key must go to a file, not to a device or a pipe: name one with --key."));
@@ -177,7 +178,7 @@ void KeyLesson(const std::string& lesson, const std::string& key_path,
     UnfinishedFile key(ReplacedPath(key_path));
     WriteTextFile(key.path(), lesson);
     CallbackEvents events = StopEvents();
-    EncoderPool pool(UsableCores());
+    EncoderPool pool(jobs);
     const std::unique_ptr<JobOutput> file =
         RecordedFile(output_path, choice, record, nullptr, &pool);
     BandOutput output(*file, choice.band, settings);

@@ -41,12 +41,13 @@ std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoic
 
 // The three jobs of the command line: the window's jobs with the command line's outputs and
 // events. Each is stopped by a signal at the next character or block of samples (StopError)
-// with its file finished for what it holds, and notes in record the file it is on.
+// with its file finished for what it holds, and notes in record the file it is on. An MP3
+// file is encoded on up to jobs encoders at once.
 void KeyString(const std::string& path, const std::string& text, const GeneratorSettings& settings,
-               const KeyingStyle& style, const OutputChoice& choice, WrittenFile& record);
+               const KeyingStyle& style, const OutputChoice& choice, int jobs, WrittenFile& record);
 
 void WriteSine(const std::string& path, const GeneratorSettings& settings,
-               const OutputChoice& choice, WrittenFile& record);
+               const OutputChoice& choice, int jobs, WrittenFile& record);
 
 // Keys the text at text_path into output_path, or into its numbered parts; each file, once
 // keyed, finishes in group. Parts of an encoded format are tagged with their number among all
@@ -60,9 +61,10 @@ void KeyText(const std::string& text_path, const std::string& output_path,
 // Writes a lesson's answer key to key_path and keys the sound from that very file, as the text
 // job keys it, into output_path. Both are written under unfinished names: the sound replaces
 // its path when complete, then the key. A failure leaves both old files as they were; a stop
-// keeps the sound for what it holds, and the whole key.
+// keeps the sound for what it holds, and the whole key. An MP3 sound is encoded on up to jobs
+// encoders at once.
 void KeyLesson(const std::string& lesson, const std::string& key_path,
                const std::string& output_path, const GeneratorSettings& settings,
-               const KeyingStyle& style, const OutputChoice& choice, WrittenFile& record);
+               const KeyingStyle& style, const OutputChoice& choice, int jobs, WrittenFile& record);
 
 }  // namespace tolvek::cli

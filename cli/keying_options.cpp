@@ -21,16 +21,18 @@ void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
     command
         .add_option("--wpm", options.words_per_minute,
                     Tr("speed in words per minute (2 to 100) by the PARIS standard, instead of "
-                       "--tempo: the dit lasts 1.2 / N seconds, so --wpm 20 is --tempo 100"))
+                       "--tempo: the dit lasts 1.2 / N seconds, and the gaps are standard unless "
+                       "--spacing says otherwise, so that PARIS takes 50 units"))
         ->type_name("N")
         ->check(InRange(2, 100))
         ->excludes(command.get_option("--tempo"))
         ->group(Tr(kGroup));
     command
         .add_option("--spacing", options.spacing,
-                    Tr("the gaps: 'window' (default) as the window keys them, 4 units between "
-                       "letters and 11 between words; 'standard' the international 1 between "
-                       "dits and dahs, 3 between letters, 7 between words"))
+                    Tr("the gaps: 'window' as the window keys them, 4 units between letters "
+                       "and 11 between words (the default with --tempo); 'standard' the "
+                       "international 1 between dits and dahs, 3 between letters, 7 between "
+                       "words (the default with --wpm and --farnsworth)"))
         ->transform(OneOf({"window", "standard"}))
         ->group(Tr(kGroup));
     command
@@ -97,8 +99,9 @@ void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
     command
         .add_option("--qrq", options.qrq_minutes,
                     Tr("rising speed: 1 word per minute faster after every MINUTES minutes of "
-                       "sound (1 to 600), each rise at the next character; e.g. --qrq 5 --wpm 15 "
-                       "keys 21 words per minute after half an hour"))
+                       "sound (1 to 600), each rise at the next character, up to 100 words per "
+                       "minute; e.g. --qrq 5 --wpm 15 keys 21 words per minute after half an "
+                       "hour"))
         ->type_name("MINUTES")
         ->check(InRange(1, 600))
         ->group(Tr(kGroup));
@@ -108,7 +111,11 @@ KeyingStyle KeyingStyleFrom(const KeyingOptions& options, std::int32_t tempo) {
     KeyingStyle style;
     style.words_per_minute = options.words_per_minute;
     style.ramp_ms = options.ramp_ms;
-    style.spacing = options.spacing == "standard" ? Spacing::kStandard : Spacing::kWindow;
+    // Words per minute count PARIS in standard gaps; --tempo keys the window's unless told.
+    const bool counts_words = options.words_per_minute != 0 || options.farnsworth_wpm != 0;
+    style.spacing = options.spacing == "standard" || (options.spacing.empty() && counts_words)
+                        ? Spacing::kStandard
+                        : Spacing::kWindow;
     style.charset = options.charset == "extended" ? Charset::kExtended : Charset::kWindow;
     style.encoding = options.encoding == "latin-1" ? TextEncoding::kLatin1 : TextEncoding::kUtf8;
     style.paragraph_bt = options.paragraph == "bt";
@@ -137,7 +144,6 @@ KeyingStyle KeyingStyleFrom(const KeyingOptions& options, std::int32_t tempo) {
                                        WordsPerMinuteText(letter_tempo).c_str()));
         }
         style.farnsworth_wpm = options.farnsworth_wpm;
-        style.spacing = Spacing::kStandard;
     }
     return style;
 }

@@ -18,6 +18,7 @@
 #include "cli/keying_options.h"
 #include "cli/option_checks.h"
 #include "cli/output_options.h"
+#include "cli/pitch_rule.h"
 #include "cli/practice.h"
 #include "cli/practice_options.h"
 #include "cli/stop_signal.h"
@@ -64,7 +65,8 @@ void AddSettingOptions(CLI::App& command, Options& options) {
         ->capture_default_str();
     command
         .add_option("--pitch", options.pitch,
-                    Tr("tone frequency in Hz, from 100 to below half the sample rate"))
+                    Tr("tone frequency in Hz: 500 to 2500 (the window's) at any sample rate, "
+                       "else from 100 to below half the sample rate"))
         ->check(tolvek::cli::AtLeast(100, 1'000'000))
         ->capture_default_str();
     command.add_option("--volume", options.volume, Tr("volume in percent, 0 to 100"))
@@ -73,6 +75,17 @@ void AddSettingOptions(CLI::App& command, Options& options) {
     command
         .add_option("--rate", options.rate, Tr("sample rate in Hz, as the window's box reads it"))
         ->capture_default_str();
+}
+
+// Every command encodes: an MP3 file's segments, and the files of texts, on up to N encoders.
+void AddJobsOption(CLI::App& command, Options& options) {
+    using tolvek::cli::Tr;
+    command
+        .add_option("--jobs", options.jobs,
+                    Tr("encoders at work at once, 1 to 256: on an MP3 file's segments and on "
+                       "the files of texts (default: the cores this process may use)"))
+        ->check(tolvek::cli::InRange(1, kMostJobs))
+        ->type_name("N");
 }
 
 // A usage error for what a job refuses before it begins, with its own message.
@@ -98,7 +111,7 @@ std::string JoinedWords(const std::vector<std::string>& words) {
 }
 
 // Settings for a job, or a usage error for a rate that no job can take.
-GeneratorSettings SettingsFrom(const Options& options, bool sine, bool pitch_given) {
+GeneratorSettings SettingsFrom(const Options& options, bool sine) {
     GeneratorSettings settings;
     settings.Tempo = options.tempo;
     settings.Pitch = options.pitch;
@@ -113,14 +126,7 @@ GeneratorSettings SettingsFrom(const Options& options, bool sine, bool pitch_giv
         throw CLI::ValidationError("--rate",
                                    tolvek::cli::Tr("the sample rate must be greater than 0"));
     }
-    // A pitch at half the rate or above cannot be sampled; the default is left as the window
-    // keys it at any rate.
-    if (pitch_given && std::int64_t{2} * settings.Pitch >= settings.SampleRate) {
-        throw CLI::ValidationError(
-            "--pitch", tolvek::cli::Format(tolvek::cli::Tr("the pitch of %d Hz must be below half "
-                                                           "the sample rate of %d Hz"),
-                                           settings.Pitch, settings.SampleRate));
-    }
+    tolvek::cli::CheckPitch(settings.Pitch, settings.SampleRate);
     if (!sine) {
         RefuseAsUsage("--rate", [&] { tolvek::CheckMorseSettings(settings); });
     }
@@ -156,6 +162,7 @@ int main(int argc, char** argv) {
     string_command->group(Tr("Subcommands"));
     AddSettingOptions(*string_command, options);
     cli::AddFormatOptions(*string_command, output_options);
+    AddJobsOption(*string_command, options);
     string_command->add_option("-o,--output", options.output, Tr("the file to write"))
         ->required()
         ->check(cli::NonEmptyName());
@@ -170,6 +177,7 @@ int main(int argc, char** argv) {
     sine_command->group(Tr("Subcommands"));
     AddSettingOptions(*sine_command, options);
     cli::AddFormatOptions(*sine_command, output_options);
+    AddJobsOption(*sine_command, options);
     sine_command
         ->add_option("--seconds", options.seconds, Tr("length of the tone in seconds, 1 to 100"))
         ->check(cli::InRange(1, 100))
@@ -182,6 +190,7 @@ int main(int argc, char** argv) {
     text_command->group(Tr("Subcommands"));
     AddSettingOptions(*text_command, options);
     cli::AddFormatOptions(*text_command, output_options);
+    AddJobsOption(*text_command, options);
     cli::AddTextOutputOptions(*text_command, output_options);
     text_command
         ->add_option("-o,--output", options.output,
@@ -193,12 +202,6 @@ int main(int argc, char** argv) {
         "--progress", [&] { options.progress = true; }, Tr("show a progress bar on stderr"));
     text_command->add_flag_callback(
         "--no-progress", [&] { options.progress = false; }, Tr("show no progress bar"));
-    text_command
-        ->add_option("--jobs", options.jobs,
-                     Tr("encoders at work at once, on files and on an MP3 file's segments "
-                        "(default: the cores this process may use)"))
-        ->check(cli::InRange(1, kMostJobs))
-        ->type_name("N");
     cli::AddKeyingOptions(*text_command, keying);
     cli::AddBandOptions(*text_command, band);
 
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
                             "answer key as text beside it"));
     AddSettingOptions(*practice_command, options);
     cli::AddFormatOptions(*practice_command, output_options);
+    AddJobsOption(*practice_command, options);
     practice_command->group(Tr("Subcommands"));
     practice_command->add_option("-o,--output", options.output, Tr("the file to write"))
         ->required()
@@ -227,8 +231,7 @@ int main(int argc, char** argv) {
     std::string key_path;
     try {
         app.parse(argc, argv);
-        CLI::App* command = app.get_subcommands().front();
-        settings = SettingsFrom(options, sine_command->parsed(), command->count("--pitch") > 0);
+        settings = SettingsFrom(options, sine_command->parsed());
         style = cli::KeyingStyleFrom(keying, settings.Tempo);
         output_options.band = cli::BandConditionsFrom(band, settings);
         if (practice_command->parsed()) {
@@ -251,12 +254,16 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : kExitUsage;
     }
 
+    if (const std::string note = cli::AliasNote(settings.Pitch, settings.SampleRate);
+        !note.empty()) {
+        std::fprintf(stderr, "%s\n", note.c_str());
+    }
     cli::InstallStopHandlers();
     cli::WrittenFile record;
     try {
         if (string_command->parsed()) {
             cli::KeyString(options.output, JoinedWords(options.words), settings, style, choice,
-                           record);
+                           options.jobs, record);
         } else if (practice_command->parsed()) {
             std::string lesson;
             try {
@@ -268,9 +275,10 @@ int main(int argc, char** argv) {
                              cli::FailureText(error, {}, lesson_plan.words_file + ": ").c_str());
                 return kExitJobFailed;
             }
-            cli::KeyLesson(lesson, key_path, options.output, settings, style, choice, record);
+            cli::KeyLesson(lesson, key_path, options.output, settings, style, choice, options.jobs,
+                           record);
         } else if (sine_command->parsed()) {
-            cli::WriteSine(options.output, settings, choice, record);
+            cli::WriteSine(options.output, settings, choice, options.jobs, record);
         } else {
             const bool show_progress = options.progress.value_or(::isatty(STDERR_FILENO) == 1);
             return cli::KeyTexts(texts, settings, style, output_options.parts, show_progress,

@@ -150,16 +150,19 @@ void AddFormatOptions(CLI::App& command, OutputOptions& options) {
             "--format", options.format,
             Format(Tr("the output's format, whatever its extension: %s"), FormatList().c_str()))
         ->transform(OneOf(FormatNames()));
-    command
-        .add_option("--quality", options.encoder.quality,
-                    Tr("ogg, opus and mp3: 0 the smallest file, 10 the best sound"))
-        ->check(InRange(kLowestQuality, kHighestQuality))
-        ->capture_default_str();
+    CLI::Option* quality =
+        command
+            .add_option("--quality", options.encoder.quality,
+                        Tr("ogg, opus and mp3: 0 the smallest file, 10 the best sound"))
+            ->check(InRange(kLowestQuality, kHighestQuality))
+            ->each([&options](const std::string&) { options.quality_given = true; })
+            ->capture_default_str();
     command
         .add_option("--bitrate", options.encoder.bitrate_kbps,
                     Tr("mp3 and opus: a constant bit rate in kbit/s instead of --quality"))
         ->type_name("KBPS")
-        ->check(InRange(1, std::numeric_limits<std::int32_t>::max()));
+        ->check(InRange(1, std::numeric_limits<std::int32_t>::max()))
+        ->excludes(quality);
     FileTags& tags = options.encoder.tags;
     struct TagOption {
         const char* name;
@@ -206,6 +209,11 @@ OutputChoice ChooseOutput(const std::string& path, const OutputOptions& options,
                                                     SampleRatesText(format).c_str()));
     }
     CheckBitrate(format, sample_rate, options.encoder.bitrate_kbps);
+    if (options.quality_given && (format == OutputFormat::Wav || format == OutputFormat::Flac)) {
+        throw CLI::ValidationError(
+            "--quality", Format(Tr("%s has no quality to set; --quality is for ogg, opus and mp3"),
+                                std::string(FormatName(format)).c_str()));
+    }
     // Tags would add chunks to the WAV file, which stays the window's bytes.
     if (format == OutputFormat::Wav && !options.encoder.tags.empty()) {
         throw CLI::ValidationError(

@@ -16,6 +16,7 @@ namespace tolvek::cli {
 struct OutputOptions {
     std::string format;  // empty: the extension of the output decides
     EncoderSettings encoder;
+    bool quality_given = false;  // a format without levels refuses --quality
     std::string output_dir;
     PartChoice parts;
     BandConditions band;
@@ -29,8 +30,8 @@ void AddTextOutputOptions(CLI::App& command, OutputOptions& options);
 
 // The format and encoder settings for the file at path: --format, else the path's extension.
 // Raises a usage error (CLI::ValidationError) for an extension that names no format, for a
-// sample rate the format cannot take, for a bit rate it cannot take or tags on a WAV file,
-// before any file is made.
+// sample rate the format cannot take, for a bit rate or a quality it cannot take or tags on a
+// WAV file, before any file is made.
 OutputChoice ChooseOutput(const std::string& path, const OutputOptions& options,
                           std::int32_t sample_rate);
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <stdexcept>
 
 #include "cli/i18n.h"
@@ -16,6 +15,8 @@ namespace {
 
 constexpr const char* kGroup = TrLater("Lesson");
 constexpr std::int32_t kLongestLesson = 600;
+// K and M, the first lesson's two characters.
+constexpr std::int32_t kDefaultKoch = 2;
 
 std::vector<std::string> CharactersOf(const char* option, const std::string& set) {
     try {
@@ -46,14 +47,14 @@ void AddPracticeOptions(CLI::App& command, PracticeOptions& options) {
                            "(default 2: K and M), the newest of them twice as often as each "
                            "other"))
             ->type_name("N")
-            ->check(InRange(1, std::numeric_limits<std::int32_t>::max()))
             ->group(Tr(kGroup));
-    command
-        .add_option("--koch-order", options.koch_order,
-                    Tr("the order in which the characters are learnt (spaces are left out)"))
-        ->type_name("CHARS")
-        ->capture_default_str()
-        ->group(Tr(kGroup));
+    CLI::Option* koch_order =
+        command
+            .add_option("--koch-order", options.koch_order,
+                        Tr("the order in which the characters are learnt (spaces are left out)"))
+            ->type_name("CHARS")
+            ->capture_default_str()
+            ->group(Tr(kGroup));
     CLI::Option* chars =
         command
             .add_option("--chars", options.chars,
@@ -61,6 +62,7 @@ void AddPracticeOptions(CLI::App& command, PracticeOptions& options) {
                            "newest (spaces are left out)"))
             ->type_name("SET")
             ->excludes(koch)
+            ->excludes(koch_order)
             ->group(Tr(kGroup));
     CLI::Option* words =
         command
@@ -69,19 +71,25 @@ void AddPracticeOptions(CLI::App& command, PracticeOptions& options) {
                            "line ends; - for stdin)"))
             ->type_name("FILE")
             ->excludes(koch)
+            ->excludes(koch_order)
             ->excludes(chars)
             ->group(Tr(kGroup));
-    command
-        .add_flag("--callsigns", options.callsigns,
-                  Tr("random callsigns of common shapes instead, such as DL1ABC or K7QX"))
-        ->excludes(koch)
-        ->excludes(chars)
-        ->excludes(words)
-        ->group(Tr(kGroup));
+    CLI::Option* callsigns =
+        command
+            .add_flag("--callsigns", options.callsigns,
+                      Tr("random callsigns of common shapes instead, such as DL1ABC or K7QX"))
+            ->excludes(koch)
+            ->excludes(koch_order)
+            ->excludes(chars)
+            ->excludes(words)
+            ->group(Tr(kGroup));
+    // Words and callsigns come whole: a group's size is for the groups of characters.
     command.add_option("--group-size", options.group_size, Tr("characters in a group (1 to 20)"))
         ->type_name("N")
         ->check(InRange(1, 20))
         ->capture_default_str()
+        ->excludes(words)
+        ->excludes(callsigns)
         ->group(Tr(kGroup));
     command
         .add_option("--minutes", options.minutes,
@@ -107,16 +115,23 @@ LessonPlan PlanLesson(const PracticeOptions& options) {
         plan.kind = LessonPlan::Kind::kWords;
         plan.words_file = options.words_file;
     } else if (options.chars) {
+        plan.characters_option = "--chars";
         plan.characters = CharactersOf("--chars", *options.chars);
     } else {
+        plan.characters_option = "--koch-order";
         std::vector<std::string> order = CharactersOf("--koch-order", options.koch_order);
-        const std::size_t count = options.koch > 0 ? static_cast<std::size_t>(options.koch) : 2;
-        if (count > order.size()) {
-            throw CLI::ValidationError("--koch",
-                                       Format(Tr("the Koch order holds only %s characters"),
-                                              std::to_string(order.size()).c_str()));
+        // The limit is the order's own length: 41 characters unless another order is given.
+        if (order.empty()) {
+            throw CLI::ValidationError("--koch-order", Tr("no character to draw from"));
         }
-        order.resize(count);
+        const std::int32_t count = options.koch.value_or(kDefaultKoch);
+        if (count < 1 || static_cast<std::size_t>(count) > order.size()) {
+            throw CLI::ValidationError(
+                "--koch", Format(Tr("%d is not between 1 and %s, the characters of the Koch "
+                                    "order"),
+                                 count, std::to_string(order.size()).c_str()));
+        }
+        order.resize(static_cast<std::size_t>(count));
         plan.characters = order;
     }
     if (plan.kind == LessonPlan::Kind::kGroups && plan.characters.empty()) {

@@ -12,7 +12,7 @@ namespace tolvek::cli {
 
 // The practice command's options as parsed.
 struct PracticeOptions {
-    std::int32_t koch = 0;
+    std::optional<std::int32_t> koch;
     std::string koch_order = kKochOrder;
     std::optional<std::string> chars;  // given, even empty
     std::string words_file;
@@ -28,16 +28,18 @@ void AddPracticeOptions(CLI::App& command, PracticeOptions& options);
 struct LessonPlan {
     enum class Kind { kGroups, kWords, kCallsigns };
     Kind kind = Kind::kGroups;
-    // For groups: the characters in the order learnt, the newest last.
+    // For groups: the characters in the order learnt, the newest last, and the option that
+    // gave them.
     std::vector<std::string> characters;
+    std::string characters_option;
     std::string words_file;
     std::int32_t group_size = 5;
     std::int32_t minutes = 5;
 };
 
 // The plan the options ask for: --koch 2 when neither characters, words nor callsigns are
-// chosen. Raises CLI::ValidationError for a --koch past the order's length and a character
-// given twice.
+// chosen. Raises CLI::ValidationError for a --koch outside 1 to the order's length, a
+// character given twice and a set of none.
 LessonPlan PlanLesson(const PracticeOptions& options);
 
 // The answer key's path: --key, else the output's with the extension .txt. Raises

@@ -29,14 +29,6 @@ std::string FindingText(const CLI::Error& error) {
             return Format(Tr("%s is missing."), name.c_str());
         }
     }
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-        if (const std::string words = Named(text,
-                                            "The following arguments? (?:was|were) not "
-                                            "expected: ([\\s\\S]*)");
-            !words.empty()) {
-            return Format(Tr("Not understood: %s"), words.c_str());
-        }
-    }
     if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
         if (std::regex_match(text, match, std::regex("Could not convert: (.*) = ([\\s\\S]*)"))) {
             return Format(Tr("%s: '%s' is not a valid value"), match[1].str().c_str(),
@@ -72,11 +64,52 @@ std::string FindingText(const CLI::Error& error) {
     return Tr("The command line cannot be read.");
 }
 
+// The name of the command's positional argument (INPUT, TEXT), or empty where it has none.
+std::string PositionalName(const CLI::App& app) {
+    for (const CLI::App* command : app.get_subcommands()) {
+        for (const CLI::Option* option : command->get_options()) {
+            if (option->get_positional()) {
+                return option->get_name(true, false);
+            }
+        }
+    }
+    return {};
+}
+
+// An argument that looks like an option where the command takes no such option: the way to
+// give it as the command's positional argument.
+std::string DashHint(const CLI::App& app, const std::vector<std::string>& unmatched) {
+    const std::string positional = PositionalName(app);
+    for (const std::string& argument : unmatched) {
+        if (!positional.empty() && argument.size() > 1 && argument[0] == '-' &&
+            argument[1] != '-') {
+            return Format(Tr("No option is named %s; to give it as %s, put -- before it: -- %s"),
+                          argument.c_str(), positional.c_str(), argument.c_str()) +
+                   "\n";
+        }
+    }
+    return {};
+}
+
+std::string UnmatchedText(const CLI::App& app, const std::vector<std::string>& unmatched) {
+    std::string words;
+    for (const std::string& argument : unmatched) {
+        words += (words.empty() ? "" : " ") + argument;
+    }
+    return Format(Tr("Not understood: %s"), words.c_str()) + "\n" + DashHint(app, unmatched);
+}
+
 }  // namespace
 
-std::string UsageErrorText(const CLI::Error& error) {
-    return FindingText(error) + "\n" + Format(Tr("Run with %s for more information."), "--help") +
-           "\n";
+std::string UsageErrorText(const CLI::App& app, const CLI::Error& error) {
+    // What the reader matched to no option, in the order given (its own sentence turns it round).
+    const std::vector<std::string> unmatched = app.remaining(true);
+    // An argument not understood leaves the one it was meant to be missing: it is the cause.
+    const bool extras = dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr ||
+                        dynamic_cast<const CLI::RequiredError*>(&error) != nullptr;
+    const std::string finding =
+        extras && !unmatched.empty() ? UnmatchedText(app, unmatched) : FindingText(error) + "\n";
+    return finding + Format(Tr("Run with %s for more information."), "--help") + "\n";
 }
 
 }  // namespace tolvek::cli

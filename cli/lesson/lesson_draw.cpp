@@ -47,8 +47,8 @@ std::string LessonDraw::Group(const std::vector<std::string>& characters, int si
     return group;
 }
 
-std::string LessonDraw::Word(const std::vector<std::string>& words) {
-    return words[Below(words.size())];
+std::size_t LessonDraw::WordIndex(std::size_t count) {
+    return static_cast<std::size_t>(Below(count));
 }
 
 std::string LessonDraw::Callsign() {

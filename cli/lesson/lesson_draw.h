@@ -17,7 +17,8 @@ public:
     // size characters; the last of them, the lesson's newest, twice as often as each other.
     std::string Group(const std::vector<std::string>& characters, int size);
 
-    std::string Word(const std::vector<std::string>& words);
+    // The index of a word of a list of count words (count > 0).
+    std::size_t WordIndex(std::size_t count);
 
     // A callsign of a common shape: a prefix of one or two letters (or of a letter and a digit,
     // or a digit and a letter), a region digit and a suffix of one to three letters, as DL1ABC,

@@ -14,9 +14,9 @@ std::string LessonText(const ItemSource& next_item, const KeyedLength& keyed_len
     std::int64_t keyed = 0;
     int on_line = 0;
     int silent_in_a_row = 0;
-    while (keyed < samples) {
+    while (keyed < samples || text.empty()) {
         const std::string item = next_item() + " ";
-        const std::int64_t length = keyed_length(item);
+        const std::int64_t length = keyed_length(item, keyed);
         // Items that key into nothing are left out; a source of nothing else ends the lesson.
         if (length <= 0) {
             if (++silent_in_a_row == kMostSilentInARow) {

@@ -23,14 +23,20 @@ long double Unwarped(std::int32_t sample_rate, long double omega) {
     return sample_rate / kPi * std::atan(omega / (2.0L * sample_rate));
 }
 
-// The analog width whose band, symmetric about the center on the analog scale as every
-// Butterworth band-pass is (its edges multiply to the center's square), spans hz between its
-// -3 dB points once transformed; by bisection, since the span grows with the width.
+// The -3 dB points of an analog band of this center and width, symmetric about the center on
+// the analog scale as every Butterworth band-pass is (its edges multiply to the center's
+// square), once transformed.
+BandEdges TransformedEdges(std::int32_t sample_rate, long double center, long double width) {
+    const long double root = std::sqrt(width * width / 4.0L + center * center);
+    return {Unwarped(sample_rate, root - width / 2.0L), Unwarped(sample_rate, root + width / 2.0L)};
+}
+
+// The analog width whose band spans hz between its -3 dB points once transformed; by
+// bisection, since the span grows with the width.
 long double AnalogWidth(std::int32_t sample_rate, long double center, long double hz) {
     const auto span = [&](long double width) {
-        const long double root = std::sqrt(width * width / 4.0L + center * center);
-        return Unwarped(sample_rate, root + width / 2.0L) -
-               Unwarped(sample_rate, root - width / 2.0L);
+        const BandEdges edges = TransformedEdges(sample_rate, center, width);
+        return edges.high_hz - edges.low_hz;
     };
     long double low = 0;
     long double high = 1;
@@ -52,6 +58,7 @@ BandFilter::BandFilter(std::int32_t sample_rate, long double center_hz, long dou
     const long double k = 2.0L * sample_rate;
     const long double center = k * std::tan(kPi * center_hz / sample_rate);
     const long double width = AnalogWidth(sample_rate, center, bandwidth_hz);
+    edges_ = TransformedEdges(sample_rate, center, width);
     // The prototype's pole exp(j 3π/4) of the second-order Butterworth low-pass, moved to the
     // band by s -> (s² + center²) / (width s); each of its two images and their conjugates
     // make one section, with its zeros at z = 1 and z = -1.
@@ -67,6 +74,13 @@ BandFilter::BandFilter(std::int32_t sample_rate, long double center_hz, long dou
         section.a2 = std::norm(z);
         section.gain = 1.0L / std::abs(SectionResponse(1.0L, section.a1, section.a2, at_center));
     }
+}
+
+bool BandFilter::Fits(std::int32_t sample_rate, long double center_hz, long double bandwidth_hz) {
+    // The transformed span of a band grows towards half the rate as its analog width grows,
+    // and the center's tangent is finite only below half the rate.
+    const long double half_rate = sample_rate / 2.0L;
+    return 0 < center_hz && center_hz < half_rate && 0 < bandwidth_hz && bandwidth_hz < half_rate;
 }
 
 long double BandFilter::Step(long double x) {

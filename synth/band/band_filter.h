@@ -5,14 +5,28 @@
 
 namespace tolvek {
 
+// The frequencies where a band-pass filter's gain is -3 dB, below and above its center.
+struct BandEdges {
+    long double low_hz = 0;
+    long double high_hz = 0;
+};
+
 // A receiver's filter: a fourth-order Butterworth band-pass of two second-order sections,
 // made by the bilinear transform, prewarped so that its gain is exactly 1 at the center and
 // its -3 dB points lie bandwidth apart (the upper one farther from the center than the lower,
-// as with every such filter). Computed in extended precision. Needs a width below half the
-// rate.
+// as with every such filter). Computed in extended precision. Needs a center and a width that
+// Fits the rate.
 class BandFilter {
 public:
     BandFilter(std::int32_t sample_rate, long double center_hz, long double bandwidth_hz);
+
+    // Whether such a filter can be made: its center and its width above 0 Hz and below half
+    // the rate. The bilinear transform then keeps both edges inside that range however near
+    // the center lies to either end.
+    static bool Fits(std::int32_t sample_rate, long double center_hz, long double bandwidth_hz);
+
+    // The -3 dB points as the filter was designed, bandwidth apart.
+    BandEdges Edges() const noexcept { return edges_; }
 
     long double Step(long double x);
 
@@ -29,6 +43,7 @@ private:
     };
 
     std::int32_t sample_rate_;
+    BandEdges edges_;
     std::array<Section, 2> sections_;
 };
 

@@ -19,6 +19,21 @@ std::int32_t KeyingTempo(const GeneratorSettings& settings, const KeyingStyle& s
         std::clamp(std::int64_t{5} * style.words_per_minute, kLowest, kHighest));
 }
 
+std::int64_t QrqRisePeriod(const GeneratorSettings& settings, const KeyingStyle& style) {
+    constexpr std::int64_t kSecondsPerMinute = 60;
+    return std::max<std::int64_t>(
+        std::int64_t{style.qrq_minutes} * kSecondsPerMinute * settings.SampleRate, 0);
+}
+
+std::int32_t QrqTempo(std::int32_t tempo, std::int64_t rises) {
+    constexpr std::int64_t kRiseTempo = 5;
+    if (tempo >= kQrqTopTempo) {
+        return tempo;
+    }
+    const std::int64_t risen = tempo + kRiseTempo * std::min<std::int64_t>(rises, kQrqTopTempo);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(risen, kQrqTopTempo));
+}
+
 std::int64_t FarnsworthGapSamples(std::int32_t sample_rate, std::int32_t tempo,
                                   std::int32_t farnsworth_wpm, std::int32_t parts) {
     // Both products are exact integers well inside 64 bits, so the one division is the only

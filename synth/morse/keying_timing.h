@@ -11,6 +11,17 @@ namespace tolvek {
 // Tempo as it is now.
 std::int32_t KeyingTempo(const GeneratorSettings& settings, const KeyingStyle& style);
 
+// The fastest a QRQ rise takes the speed: 100 words per minute, the top of every speed one can
+// set.
+inline constexpr std::int32_t kQrqTopTempo = 500;
+
+// The samples of sound between two QRQ rises of a style; 0 for a steady speed.
+std::int64_t QrqRisePeriod(const GeneratorSettings& settings, const KeyingStyle& style);
+
+// The letters per minute after rises QRQ rises from tempo: 5 more each (a word per minute) up
+// to kQrqTopTempo; a tempo already there or above stays as it is.
+std::int32_t QrqTempo(std::int32_t tempo, std::int64_t rises);
+
 // The silences of a style in samples, from the settings of this moment. Every element's tone
 // is followed by one unit; the letter gap adds letter_rest to it. A word gap adds
 // word_after_letter after a letter gap, word_alone at the text's start or after a word gap;

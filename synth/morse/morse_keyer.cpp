@@ -44,24 +44,17 @@ void MorseKeyer::Restyle(const KeyingStyle& style) {
 
 void MorseKeyer::SetSpeed(std::int32_t words_per_minute) {
     style_.words_per_minute = words_per_minute;
-    tempo_rise_ = 0;
+    rises_ = 0;
     gaps_.reset();
 }
 
 std::int32_t MorseKeyer::Tempo() const {
-    return KeyingTempo(settings_, style_) + tempo_rise_;
-}
-
-std::int64_t MorseKeyer::RisePeriod(const GeneratorSettings& settings, const KeyingStyle& style) {
-    constexpr std::int64_t kSecondsPerMinute = 60;
-    return std::max<std::int64_t>(
-        std::int64_t{style.qrq_minutes} * kSecondsPerMinute * settings.SampleRate, 0);
+    return QrqTempo(KeyingTempo(settings_, style_), rises_);
 }
 
 void MorseKeyer::BeginCharacter() {
-    // One word per minute is 5 letters per minute.
     while (rise_period_ > 0 && sample_count_ >= next_rise_) {
-        tempo_rise_ += 5;
+        ++rises_;
         next_rise_ += rise_period_;
         gaps_.reset();
     }
@@ -114,7 +107,7 @@ void MorseKeyer::KeyPatterns(std::span<const std::uint8_t> patterns) {
 
 const KeyingGaps& MorseKeyer::Gaps() {
     if (!gaps_ || settings_.SampleRate != gaps_rate_ || settings_.Tempo != gaps_tempo_) {
-        if (tempo_rise_ == 0) {
+        if (Tempo() == KeyingTempo(settings_, style_)) {
             gaps_ = GapsOf(settings_, style_);
         } else {
             GeneratorSettings risen = settings_;

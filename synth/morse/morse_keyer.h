@@ -35,7 +35,7 @@ public:
           settings_(settings),
           style_(style),
           sample_limit_(sample_limit),
-          rise_period_(RisePeriod(settings, style)),
+          rise_period_(QrqRisePeriod(settings, style)),
           next_rise_(rise_period_),
           keyed_sample_rate_(settings.SampleRate) {}
 
@@ -62,7 +62,8 @@ public:
     // A new speed from the next element on; the rises of the style's QRQ go on from it.
     void SetSpeed(std::int32_t words_per_minute);
 
-    // The letters per minute keyed now: the style's, with the QRQ rises so far.
+    // The letters per minute keyed now: the style's, with the QRQ rises so far (up to
+    // kQrqTopTempo).
     std::int32_t Tempo() const;
 
     // Samples written since the keyer was made, the header not counted.
@@ -83,8 +84,6 @@ public:
     void KeepBurstsUpTo(std::size_t bytes) { bursts_ = BurstCache(bytes); }
 
 private:
-    // The samples of sound between two QRQ rises; 0 for none.
-    static std::int64_t RisePeriod(const GeneratorSettings& settings, const KeyingStyle& style);
     // At a character's start: the rises of QRQ that the sound so far has earned.
     void BeginCharacter();
     // The settings that sound now: the style's pitch and amplitude instead of the settings'.
@@ -108,7 +107,7 @@ private:
     std::int64_t sample_limit_;
     std::int64_t rise_period_;
     std::int64_t next_rise_;
-    std::int32_t tempo_rise_ = 0;
+    std::int64_t rises_ = 0;  // of QRQ since the start or the last speed set
     std::int64_t sample_count_ = 0;
     BurstCache bursts_;
     std::function<void(std::int64_t)> before_write_;

@@ -54,6 +54,50 @@ TEST(BandFilterTest, UnitGainAtTheCenterAndTheAskedWidthBetweenTheHalfPowerPoint
     }
 }
 
+// The edges the filter tells are where its own response is -3 dB, the asked width apart, and
+// lie inside the rate's band even for a center or a width near half the rate.
+TEST(BandFilterTest, ItsEdgesAreItsHalfPowerPoints) {
+    struct Case {
+        Band band;
+        double low;  // the edges to the hertz, where known
+        double high;
+    };
+    const Case cases[] = {
+        {{8000, 800, 500}, 583, 1083}, {{2000, 800, 500}, 444, 944}, {{8000, 200, 500}, 69, 569},
+        {{8000, 3999, 50}, 0, 0},      {{8000, 100, 3999}, 0, 0},    {{7, 3, 3}, 0, 0},
+        {{44100, 600, 100}, 0, 0},     {{11025, 2000, 3000}, 0, 0},
+    };
+    const long double half_power = 1 / std::sqrt(2.0L);
+    for (const Case& c : cases) {
+        const Band& band = c.band;
+        ASSERT_TRUE(BandFilter::Fits(band.rate, band.center, band.width)) << band.center;
+        const BandFilter filter(band.rate, band.center, band.width);
+        const BandEdges edges = filter.Edges();
+        EXPECT_NEAR(static_cast<double>(filter.GainAt(edges.low_hz) - half_power), 0, 1e-9)
+            << band.rate << ' ' << band.center << ' ' << band.width;
+        EXPECT_NEAR(static_cast<double>(filter.GainAt(edges.high_hz) - half_power), 0, 1e-9)
+            << band.rate << ' ' << band.center << ' ' << band.width;
+        EXPECT_NEAR(static_cast<double>(edges.high_hz - edges.low_hz), band.width, 1e-6);
+        EXPECT_GT(edges.low_hz, 0);
+        EXPECT_LT(edges.low_hz, band.center);
+        EXPECT_GT(edges.high_hz, band.center);
+        EXPECT_LT(edges.high_hz, band.rate / 2.0L);
+        if (c.high > 0) {
+            EXPECT_EQ(std::round(static_cast<double>(edges.low_hz)), c.low) << band.center;
+            EXPECT_EQ(std::round(static_cast<double>(edges.high_hz)), c.high) << band.center;
+        }
+    }
+}
+
+TEST(BandFilterTest, AFilterFitsWithItsCenterAndWidthBelowHalfTheRate) {
+    EXPECT_TRUE(BandFilter::Fits(2000, 800, 500));
+    EXPECT_TRUE(BandFilter::Fits(8000, 3999, 3999));
+    EXPECT_FALSE(BandFilter::Fits(8000, 4000, 50));
+    EXPECT_FALSE(BandFilter::Fits(8000, 800, 4000));
+    EXPECT_FALSE(BandFilter::Fits(7, 2069, 50));
+    EXPECT_FALSE(BandFilter::Fits(8000, 0, 50));
+}
+
 // The sum of squares of the impulse response is the share of white noise that passes: twice
 // the noise bandwidth over the rate, which for this filter is π / (2√2) times its width.
 TEST(BandFilterTest, TheImpulseNormsGiveTheNoiseBandwidthAndAGainBound) {

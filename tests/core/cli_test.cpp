@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 
 #include "child_process.h"
@@ -82,6 +83,61 @@ TEST_F(CliTest, CommandsWriteTheFilesOfTheCoreJobs) {
     }
 }
 
+// The window's slider goes from 500 to 2500 Hz at any sample rate, also where the tone aliases;
+// the command line takes every such setting and writes the window's bytes, with a note.
+TEST_F(CliTest, EveryPitchOfTheWindowIsTakenAtAnyRateWithTheWindowsBytes) {
+    test::WriteFileBytes(text_path_, "CQ E");
+    const std::string expected = dir_.File("expected.wav");
+    const std::string out = dir_.File("out.wav");
+    struct Case {
+        std::int32_t pitch;
+        std::int32_t rate;
+    };
+    const Case cases[] = {{2069, 7},    {801, 1000},  {500, 1},     {500, 1000},  {2500, 5000},
+                          {2500, 4999}, {1234, 2468}, {1234, 2469}, {2500, 44100}};
+    for (const Case& c : cases) {
+        const std::string pitch = std::to_string(c.pitch);
+        const std::string rate = std::to_string(c.rate);
+        const GeneratorSettings settings{.Pitch = c.pitch, .SampleRate = c.rate, .SineSeconds = 1};
+        const bool aliases = 2 * c.pitch >= c.rate;
+        const std::string note = "Note: the pitch of " + pitch +
+                                 " Hz is not below half the sample rate of " + rate +
+                                 " Hz, so the tone sounds at another frequency, as in the "
+                                 "window.\n";
+        struct Job {
+            std::vector<std::string> args;
+            std::function<void()> core_job;
+        };
+        const Job jobs[] = {
+            {{"string", "--pitch", pitch, "--rate", rate, "-o", out, "CQ E"},
+             [&] { RenderString(expected, "CQ E", settings); }},
+            {{"text", "--pitch", pitch, "--rate", rate, "-o", out, text_path_},
+             [&] {
+                 RenderTextFile(
+                     text_path_, expected, settings, [] {}, [](std::int32_t) {});
+             }},
+            {{"sine", "--seconds", "1", "--pitch", pitch, "--rate", rate, "-o", out},
+             [&] { RenderSineTone(expected, settings, [] {}); }},
+        };
+        for (const Job& job : jobs) {
+            std::filesystem::remove(out);
+            const test::ProcessResult result = Cli(job.args, test::kEnglishLocale);
+            job.core_job();
+            EXPECT_EQ(result.exit_code, 0) << job.args[0] << ' ' << pitch << " Hz at " << rate;
+            EXPECT_EQ(result.err, aliases ? note : "") << pitch << " Hz at " << rate;
+            EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(expected)) << job.args[0] << ' ' << pitch;
+        }
+    }
+    // Outside the window's range a pitch must stay below half the rate.
+    for (const auto& [pitch, rate] :
+         {std::pair{"2501", "5000"}, {"499", "998"}, {"4000", "8000"}}) {
+        const test::ProcessResult result =
+            Cli({"string", "--pitch", pitch, "--rate", rate, "-o", out, "E"});
+        EXPECT_EQ(result.exit_code, 2) << pitch << " Hz at " << rate;
+    }
+    EXPECT_EQ(Cli({"string", "--pitch", "2501", "--rate", "5003", "-o", out, "E"}).exit_code, 0);
+}
+
 TEST_F(CliTest, AFailedJobExitsWith1AndTheTextOfTheErrorBox) {
     test::WriteFileBytes(text_path_, "E");
     struct Case {
@@ -141,6 +197,102 @@ TEST_F(CliTest, AUsageErrorExitsWith2AndWritesNothing) {
         EXPECT_EQ(result.exit_code, 2) << joined;
         EXPECT_NE(result.err, "") << joined;
         EXPECT_FALSE(std::filesystem::exists(out)) << joined;
+    }
+}
+
+// What the command line reader took for no option is named in the order given, also where it
+// leaves the command's argument missing; a name that begins with - is told how to pass it.
+TEST_F(CliTest, ArgumentsNotUnderstoodAreNamedInTheirOrder) {
+    const std::string out = dir_.File("out.wav");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"practice", "--jobs", "1", "--foo", "2", "-o", out}, "Not understood: --foo 2\n"},
+        {{"sine", "--foo", "2", "--bar", "3", "-o", out}, "Not understood: --foo 2 --bar 3\n"},
+        {{"string", "--bar", "-o", out, "E"}, "Not understood: --bar\n"},
+        {{"text", "-x.txt"},
+         "Not understood: -x.txt\nNo option is named -x.txt; to give it as INPUT, put -- before "
+         "it: -- -x.txt\n"},
+        {{"text", "-o", out, "-x.txt", "-y"},
+         "Not understood: -x.txt -y\nNo option is named -x.txt; to give it as INPUT, put -- "
+         "before it: -- -x.txt\n"},
+        {{"string", "-o", out, "-E"},
+         "Not understood: -E\nNo option is named -E; to give it as TEXT, put -- before it: -- "
+         "-E\n"},
+        {{"text"}, "INPUT is missing.\n"},
+    };
+    for (const Case& c : cases) {
+        const test::ProcessResult result = Cli(c.args, test::kEnglishLocale);
+        EXPECT_EQ(result.exit_code, 2) << c.err;
+        EXPECT_EQ(result.err, c.err + "Run with --help for more information.\n");
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.err;
+    }
+    // As the hint says.
+    test::WriteFileBytes(dir_.File("-x.txt"), "E");
+    const test::ProcessResult dashed = test::RunProcess(
+        {.args = {TOLVEK_CLI_PATH, "text", "--", "-x.txt"}, .folder = dir_.path().string()});
+    EXPECT_EQ(dashed.exit_code, 0) << dashed.err;
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("-x.wav")));
+    EXPECT_EQ(Cli({"string", "-o", out, "--", "-E"}).exit_code, 0);
+    EXPECT_EQ(ReadFileBytes(out), [&] {
+        RenderString(dir_.File("e.wav"), "-E", GeneratorSettings{});
+        return ReadFileBytes(dir_.File("e.wav"));
+    }());
+}
+
+// The most threads a process had at once, looked at until it ends.
+std::pair<test::ProcessResult, std::size_t> RunCountingThreads(const test::Command& command) {
+    test::ChildProcess child(command);
+    const std::string tasks = "/proc/" + std::to_string(child.pid()) + "/task";
+    std::size_t most = 0;
+    for (;;) {
+        if (std::optional<test::ProcessResult> result =
+                child.WaitFor(std::chrono::milliseconds(0))) {
+            return {*result, most};
+        }
+        std::error_code gone;
+        std::size_t threads = 0;
+        for (std::filesystem::directory_iterator it(tasks, gone), end; !gone && it != end;
+             it.increment(gone)) {
+            ++threads;
+        }
+        most = std::max(most, threads);
+    }
+}
+
+// Every command takes --jobs and keeps to it: an MP3 file in segments is encoded by the
+// keyer's thread, the file's feeding thread and one thread for each of the N encoders at most,
+// and its bytes are the same whatever N.
+TEST_F(CliTest, EveryCommandTakesJobsAndKeepsToThem) {
+    std::string paris;
+    for (int i = 0; i < 400; ++i) {
+        paris += "PARIS ";
+    }
+    test::WriteFileBytes(text_path_, paris);
+    const std::vector<std::string> commands[] = {
+        {"string", paris},
+        {"text", text_path_},
+        {"practice", "--minutes", "20", "--seed", "1"},
+        {"sine", "--seconds", "100"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        std::string first;
+        for (const int jobs : {1, 2}) {
+            const std::string out = dir_.File("out" + std::to_string(jobs) + ".mp3");
+            std::vector<std::string> args = {TOLVEK_CLI_PATH,      command[0], "--jobs",
+                                             std::to_string(jobs), "-o",       out};
+            args.insert(args.end(), command.begin() + 1, command.end());
+            const auto [result, threads] = RunCountingThreads({.args = args});
+            ASSERT_EQ(result.exit_code, 0) << command[0] << ": " << result.err;
+            EXPECT_LE(threads, static_cast<std::size_t>(jobs) + 2) << command[0] << ' ' << jobs;
+            if (first.empty()) {
+                first = ReadFileBytes(out);
+            } else {
+                EXPECT_EQ(ReadFileBytes(out), first) << command[0] << " --jobs " << jobs;
+            }
+        }
     }
 }
 

@@ -39,5 +39,37 @@ TEST(StreamingMemory, PeakMemoryOfATextJobDoesNotGrowWithTheText) {
         << "1 KB: " << peak_kib[0] << " KiB, 100 KB: " << peak_kib[1] << " KiB";
 }
 
+// A word list is held in about its own size, however short its words, from a file and from
+// standard input alike.
+TEST(StreamingMemory, AWordListTakesAboutItsOwnSizeInMemory) {
+    test::TempDir dir;
+    const std::string words = "CQ DE TU 73 K R\n";
+    constexpr std::size_t kLarge = 32 * 1024 * 1024;
+    std::string list;
+    list.reserve(kLarge);
+    while (list.size() + words.size() <= kLarge) {
+        list += words;
+    }
+    const std::string large = dir.File("large.txt");
+    const std::string small = dir.File("small.txt");
+    test::WriteFileBytes(large, list);
+    test::WriteFileBytes(small, words);
+    const auto peak_kib = [&](const std::string& path, bool standard_input) {
+        const test::ProcessResult result = test::RunProcess(
+            {.args = {TOLVEK_CLI_PATH, "practice", "--words", standard_input ? "-" : path,
+                      "--minutes", "1", "--seed", "1", "-o", dir.File("lesson.wav")},
+             .stdin_path = standard_input ? path : "/dev/null"});
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        return result.peak_rss_kib;
+    };
+    for (const bool standard_input : {false, true}) {
+        const long grown_kib = peak_kib(large, standard_input) - peak_kib(small, standard_input);
+        const auto list_kib = static_cast<long>(list.size() / 1024);
+        EXPECT_LT(grown_kib, list_kib * 5 / 4)
+            << (standard_input ? "stdin: " : "file: ") << grown_kib << " KiB for a list of "
+            << list_kib << " KiB";
+    }
+}
+
 }  // namespace
 }  // namespace tolvek

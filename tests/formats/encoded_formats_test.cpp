@@ -235,6 +235,15 @@ TEST_F(EncodedFormatsTest, UsageErrorsExitWith2BeforeAnyFileIsMade) {
         {{"string", "--format", "aiff", "-o", out, "E"}, "--format"},
         {{"string", "--quality", "11", "-o", out, "E"}, "--quality"},
         {{"string", "--quality", "-1", "-o", out, "E"}, "--quality"},
+        // A format without quality levels refuses one, as it refuses a bit rate.
+        {{"string", "--quality", "9", "-o", dir_.File("out.wav"), "E"},
+         "--quality: wav has no quality to set; --quality is for ogg, opus and mp3"},
+        {{"sine", "--quality", "1", "--format", "flac", "-o", out},
+         "--quality: flac has no quality to set"},
+        {{"text", "--quality", "0", "-o", dir_.File("out.flac"), text_path_},
+         "--quality: flac has no quality to set"},
+        {{"string", "--quality", "3", "--bitrate", "32", "-o", out, "E"},
+         "--quality and --bitrate exclude each other"},
         {{"text", "--split-minutes", "0", "-o", out, text_path_}, "--split-minutes"},
     };
     for (const Case& c : cases) {
@@ -244,6 +253,7 @@ TEST_F(EncodedFormatsTest, UsageErrorsExitWith2BeforeAnyFileIsMade) {
         EXPECT_FALSE(std::filesystem::exists(out)) << c.err_part;
         EXPECT_FALSE(std::filesystem::exists(dir_.File("out.ogg"))) << c.err_part;
         EXPECT_FALSE(std::filesystem::exists(dir_.File("out.flac"))) << c.err_part;
+        EXPECT_FALSE(std::filesystem::exists(dir_.File("out.wav"))) << c.err_part;
     }
 }
 

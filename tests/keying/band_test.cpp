@@ -192,14 +192,60 @@ TEST_F(BandTest, EveryFormatAndEveryPartCarriesTheSameNoise) {
 
 TEST_F(BandTest, ABandThatDoesNotFitTheRateIsAUsageError) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bandwidth", "1600"},                            // down to 0 Hz
-        {"--bandwidth", "400", "--filter-center", "3900"},  // past 4000 Hz at 8000 Hz
-        {"--filter-center", "900"},                         // a center without a filter
+        {"--bandwidth", "4000"},                                     // half of 8000 Hz wide
+        {"--bandwidth", "400", "--filter-center", "4000"},           // centered on half of 8000 Hz
+        {"--bandwidth", "50", "--pitch", "2069", "--rate", "4000"},  // on the pitch, past it
+        {"--filter-center", "900"},                                  // a center without a filter
         {"--noise", "41"},
     };
     for (const std::vector<std::string>& options : cases) {
         const test::ProcessResult result = Cli(Keyed(options, noisy_));
         EXPECT_EQ(result.exit_code, 2) << options[0] << " " << options[1];
+        EXPECT_FALSE(std::filesystem::exists(noisy_));
+    }
+}
+
+// A filter is refused only where it cannot be made, and the refusal names what is past half
+// the rate; a band whose width reaches past the center (or past half the rate, counted as
+// center ± width / 2) has its edges inside the rate's band all the same.
+TEST_F(BandTest, AFilterIsTakenWhereverItCanBeMade) {
+    const std::vector<std::vector<std::string>> taken = {
+        {"--bandwidth", "500", "--rate", "2000"},           // 444 to 944 Hz
+        {"--bandwidth", "500", "--filter-center", "200"},   // 69 to 569 Hz
+        {"--bandwidth", "1600"},                            // 292 to 1892 Hz
+        {"--bandwidth", "400", "--filter-center", "3900"},  // 3577 to 3977 Hz
+        {"--bandwidth", "3999", "--filter-center", "100"},  // 0.0015 to 3999 Hz
+    };
+    for (const std::vector<std::string>& options : taken) {
+        std::vector<std::string> args = {"string", "-o", noisy_, "EE"};
+        args.insert(args.begin() + 1, options.begin(), options.end());
+        const test::ProcessResult result = Cli(args);
+        EXPECT_EQ(result.exit_code, 0) << options[1] << ' ' << options[3] << ": " << result.err;
+        EXPECT_TRUE(std::filesystem::exists(noisy_)) << options[1] << ' ' << options[3];
+        std::filesystem::remove(noisy_);
+    }
+    struct Refused {
+        std::vector<std::string> options;
+        std::string err;
+    };
+    const Refused refused[] = {
+        {{"--bandwidth", "1000", "--rate", "2000"},
+         "--bandwidth: the filter's width of 1000 Hz must be below half the sample rate, "
+         "1000 Hz\n"},
+        {{"--bandwidth", "50", "--filter-center", "1001", "--rate", "2001"},
+         "--filter-center: the filter's center of 1001 Hz must be below half the sample rate, "
+         "1000.5 Hz\n"},
+        {{"--bandwidth", "50", "--pitch", "2069", "--rate", "4000"},
+         "--bandwidth: the filter's center, the pitch of 2069 Hz, must be below half the sample "
+         "rate, 2000 Hz; --filter-center sets another\n"},
+    };
+    for (const Refused& c : refused) {
+        std::vector<std::string> args = {TOLVEK_CLI_PATH, "string", "-o", noisy_, "EE"};
+        args.insert(args.begin() + 2, c.options.begin(), c.options.end());
+        const test::ProcessResult result =
+            test::RunProcess({.args = args, .locale = test::kEnglishLocale});
+        EXPECT_EQ(result.exit_code, 2) << c.options[1];
+        EXPECT_EQ(result.err, c.err + "Run with --help for more information.\n");
         EXPECT_FALSE(std::filesystem::exists(noisy_));
     }
 }

@@ -6,6 +6,7 @@
 
 #include "child_process.h"
 #include "file_bytes.h"
+#include "sound_file.h"
 #include "synth/jobs/jobs.h"
 #include "temp_dir.h"
 
@@ -36,14 +37,62 @@ protected:
     const std::string text_path_ = dir_.File("text.txt");
 };
 
+// --wpm keys the unit of five times the tempo, in standard gaps unless --spacing says otherwise.
 TEST_F(KeyingCliTest, WordsPerMinuteKeyTheFileOfFiveTimesTheTempo) {
     for (const std::string command : {"string", "text"}) {
         test::WriteFileBytes(text_path_, "PARIS CQ DE TOLVEK");
         const std::string input = command == "text" ? text_path_ : "PARIS CQ DE TOLVEK";
         for (const auto& [wpm, tempo] : {std::pair{"20", "100"}, {"2", "10"}, {"60", "300"}}) {
             EXPECT_EQ(Written({command, "--wpm", wpm, "--rate", "11025", "-o", out_, input}),
-                      Written({command, "--tempo", tempo, "--rate", "11025", "-o", out_, input}))
+                      Written({command, "--tempo", tempo, "--spacing", "standard", "--rate",
+                               "11025", "-o", out_, input}))
                 << command << " --wpm " << wpm;
+            EXPECT_EQ(Written({command, "--wpm", wpm, "--spacing", "window", "--rate", "11025",
+                               "-o", out_, input}),
+                      Written({command, "--tempo", tempo, "--rate", "11025", "-o", out_, input}))
+                << command << " --wpm " << wpm << " --spacing window";
+        }
+    }
+}
+
+// The PARIS standard: "PARIS " is 50 units, so N words per minute key N of them a minute. The
+// keyed length is read from the file; --tempo keeps the window's 58 units.
+TEST_F(KeyingCliTest, WordsPerMinuteKeyThatManyParisWordsAMinute) {
+    constexpr std::int64_t kRate = 8000;
+    constexpr int kWords = 4;
+    std::string paris;
+    for (int i = 0; i < kWords; ++i) {
+        paris += "PARIS ";
+    }
+    test::WriteFileBytes(text_path_, paris);
+    struct Case {
+        std::vector<std::string> options;
+        std::int64_t words_per_minute;
+        std::int64_t units_per_word;
+    };
+    const Case cases[] = {
+        {{"--wpm", "20"}, 20, 50},
+        {{"--wpm", "5"}, 5, 50},
+        {{"--wpm", "40"}, 40, 50},
+        {{"--wpm", "20", "--spacing", "standard"}, 20, 50},
+        {{"--wpm", "20", "--spacing", "window"}, 20, 58},
+        {{"--tempo", "100"}, 20, 58},
+        {{"--tempo", "100", "--spacing", "standard"}, 20, 50},
+    };
+    for (const std::string command : {"string", "text"}) {
+        for (const Case& c : cases) {
+            std::vector<std::string> args = {command, "-o", out_,
+                                             command == "text" ? text_path_ : paris};
+            args.insert(args.begin() + 1, c.options.begin(), c.options.end());
+            Written(args);
+            // The unit of N words per minute, 1.2 / N seconds, is a whole number of samples.
+            const std::int64_t unit = kRate * 6 / (5 * c.words_per_minute);
+            const std::int64_t samples = test::ReadSoundFile(out_).frames;
+            EXPECT_EQ(samples, kWords * c.units_per_word * unit) << command << ' ' << c.options[1];
+            if (c.units_per_word == 50) {
+                // Exactly the words a minute asked for.
+                EXPECT_EQ(kWords * 60 * kRate, samples * c.words_per_minute) << c.options[1];
+            }
         }
     }
 }
@@ -68,7 +117,12 @@ TEST_F(KeyingCliTest, OptionsKeyTheCoresStyle) {
         {{"--charset", "extended"}, {}, {.charset = Charset::kExtended}},
         {{"--charset", "extended", "--encoding", "utf-8", "--wpm", "25", "--ramp", "3"},
          {},
-         {.words_per_minute = 25, .ramp_ms = 3, .charset = Charset::kExtended}},
+         {.words_per_minute = 25,
+          .spacing = Spacing::kStandard,
+          .ramp_ms = 3,
+          .charset = Charset::kExtended}},
+        {{"--wpm", "25", "--spacing", "window"}, {}, {.words_per_minute = 25}},
+        {{"--farnsworth", "10"}, {}, {.spacing = Spacing::kStandard, .farnsworth_wpm = 10}},
         {{"--tempo", "300", "--spacing", "window", "--charset", "window"}, {.Tempo = 300}, {}},
     };
     const std::string expected = dir_.File("expected.wav");
@@ -157,12 +211,14 @@ TEST_F(KeyingCliTest, PracticeOptionsKeyTheCoresStyle) {
         {{"--pitch", "450"}, {.Pitch = 450}, {}},
         {{"--pitch", "100", "--rate", "44100"}, {.Pitch = 100, .SampleRate = 44100}, {}},
         {{"--pitch", "3999"}, {.Pitch = 3999}, {}},
-        {{"--wpm", "100"}, {}, {.words_per_minute = 100}},
+        {{"--wpm", "100"}, {}, {.words_per_minute = 100, .spacing = Spacing::kStandard}},
         {{"--tempo", "500"}, {.Tempo = 500}, {}},
         {{"--word-space", "4", "--lead-in", "300", "--lead-out", "1200"},
          {},
          {.extra_word_units = 4, .lead_in_ms = 300, .lead_out_ms = 1200}},
-        {{"--qrq", "2", "--wpm", "15"}, {}, {.words_per_minute = 15, .qrq_minutes = 2}},
+        {{"--qrq", "2", "--wpm", "15"},
+         {},
+         {.words_per_minute = 15, .spacing = Spacing::kStandard, .qrq_minutes = 2}},
         {{"--charset", "extended", "--commands", "--paragraph", "bt"},
          {},
          {.charset = Charset::kExtended, .commands = true, .paragraph_bt = true}},

@@ -147,6 +147,45 @@ TEST(PracticeKeyingTest, QrqRisesOneWordPerMinuteFromTheFirstCharacterOfEachPeri
     EXPECT_EQ(set[set.size() - 2].length, kUnit);
 }
 
+// The rises stop at 100 words per minute, the fastest any speed option keys; a start there or
+// above never rises.
+TEST(PracticeKeyingTest, QrqRisesNoFurtherThanAHundredWordsPerMinute) {
+    std::string text;
+    for (int i = 0; i < 2500; ++i) {
+        text += "E ";
+    }
+    const std::int64_t minute = 60 * kRate;
+    struct Case {
+        std::int32_t words_per_minute;  // 0: the settings' tempo
+        std::int32_t tempo;
+        std::vector<std::int32_t> tempo_by_minute;  // the last one holds on
+    };
+    const Case cases[] = {
+        {98, 100, {490, 495, 500}},
+        {0, 497, {497, 500}},
+        {0, 500, {500}},
+    };
+    for (const Case& c : cases) {
+        KeyingStyle style = Extended({.qrq_minutes = 1});
+        style.words_per_minute = c.words_per_minute;
+        GeneratorSettings settings = kSettings;
+        settings.Tempo = c.tempo;
+        const std::vector<test::Run> runs = ToneRuns(KeyedSamples(text, settings, style));
+        const std::vector<std::int64_t> starts = Starts(runs);
+        ASSERT_GT(starts.back(), 3 * minute);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (!runs[i].tone) {
+                continue;
+            }
+            const auto period = static_cast<std::size_t>(starts[i] / minute);
+            const std::int32_t tempo =
+                c.tempo_by_minute[std::min(period, c.tempo_by_minute.size() - 1)];
+            ASSERT_EQ(runs[i].length, UnitLengthAt(kRate, tempo))
+                << "tone at sample " << starts[i] << " from tempo " << c.tempo_by_minute[0];
+        }
+    }
+}
+
 // The number of sign changes in a run of samples, twice the periods of its tone.
 int Crossings(const std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t length) {
     int crossings = 0;

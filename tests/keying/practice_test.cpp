@@ -94,6 +94,36 @@ TEST_F(PracticeTest, AKochLessonOfTwoHoldsOnlyKAndMTheNewestMoreOften) {
     EXPECT_LT(seconds, 64.0);
 }
 
+// The lesson's sound holds its minutes and less than a group more: the lead-in and lead-out
+// come once, and a rising speed keys the later groups faster.
+TEST_F(PracticeTest, ALessonHoldsItsMinutesWithLeadsAndARisingSpeed) {
+    // The longest group of K and M, "KKKKK ", is 64 units at 20 words per minute.
+    constexpr double kLongestGroupSeconds = 64 * 0.06;
+    struct Case {
+        std::vector<std::string> options;
+        double seconds;
+    };
+    const Case cases[] = {
+        {{"--minutes", "1", "--lead-in", "1000", "--lead-out", "1000"}, 60},
+        {{"--minutes", "2", "--lead-in", "30000", "--lead-out", "60000"}, 120},
+        {{"--minutes", "5", "--qrq", "1"}, 300},
+        {{"--minutes", "3", "--qrq", "1", "--lead-in", "20000", "--farnsworth", "15"}, 180},
+        // Leads longer than the lesson still leave it a group.
+        {{"--minutes", "1", "--lead-in", "60000", "--lead-out", "60000"}, 120},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"practice", "--koch", "2",  "--wpm", "20",
+                                         "--seed",   "1",      "-o", sound_};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const test::ProcessResult result = Cli(args);
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        const double seconds = static_cast<double>(test::ReadSoundFile(sound_).frames) / 8000;
+        EXPECT_GE(seconds, c.seconds) << c.options[1] << ' ' << c.options[2];
+        EXPECT_LT(seconds, c.seconds + kLongestGroupSeconds) << c.options[1] << ' ' << c.options[2];
+        EXPECT_FALSE(Items(test::ReadFileBytes(key_)).empty());
+    }
+}
+
 // The answer key keyed again by the text command with the same options is the lesson's sound.
 TEST_F(PracticeTest, TheKeyKeyedAgainIsTheSound) {
     const std::vector<std::vector<std::string>> cases = {
@@ -216,6 +246,50 @@ TEST_F(PracticeTest, AFailureTouchesNeitherFile) {
     EXPECT_FALSE(std::filesystem::exists("/dev/null.txt"));
     // The output's own name as the key.
     EXPECT_EQ(Cli({"practice", "--format", "wav", "-o", dir_.File("lesson.txt")}).exit_code, 2);
+}
+
+// An option that the lesson would not use is refused, and a refusal names the option given
+// and the limit that holds.
+TEST_F(PracticeTest, AnOptionTheLessonWouldNotUseIsRefusedAndEachRefusalNamesItsOwn) {
+    const std::string list = dir_.File("words.txt");
+    test::WriteFileBytes(list, "CQ DE\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--koch", "0"}, "--koch: 0 is not between 1 and 41, the characters of the Koch order"},
+        {{"--koch", "42"}, "--koch: 42 is not between 1 and 41, the characters of the Koch order"},
+        {{"--koch", "4", "--koch-order", "ABC"},
+         "--koch: 4 is not between 1 and 3, the characters of the Koch order"},
+        {{"--koch-order", "€#"},
+         "--koch-order: € has no Morse pattern here (--charset extended has more)"},
+        {{"--koch-order", " "}, "--koch-order: no character to draw from"},
+        {{"--chars", "€#"}, "--chars: € has no Morse pattern here (--charset extended has more)"},
+        {{"--words", list, "--group-size", "3"}, "--words and --group-size exclude each other"},
+        {{"--words", list, "--koch-order", "AB"}, "--koch-order and --words exclude each other"},
+        {{"--callsigns", "--group-size", "2"}, "--callsigns and --group-size exclude each other"},
+        {{"--callsigns", "--koch-order", "AB"}, "--koch-order and --callsigns exclude each other"},
+        {{"--chars", "AB", "--koch-order", "AB"}, "--koch-order and --chars exclude each other"},
+        {{"--quality", "5"},
+         "--quality: wav has no quality to set; --quality is for ogg, opus and mp3"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"practice", "--minutes", "1", "-o", sound_};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const test::ProcessResult result = Cli(args);
+        EXPECT_EQ(result.exit_code, 2) << c.args[0] << ' ' << c.args[1];
+        EXPECT_EQ(result.err, c.err + "\nRun with --help for more information.\n");
+        EXPECT_FALSE(std::filesystem::exists(sound_)) << c.args[0];
+        EXPECT_FALSE(std::filesystem::exists(key_)) << c.args[0];
+    }
+    for (const std::vector<std::string>& taken : {std::vector<std::string>{"--koch", "41"},
+                                                  {"--chars", "AB", "--group-size", "3"},
+                                                  {"--koch-order", "E T A", "--koch", "3"}}) {
+        std::vector<std::string> args = {"practice", "--minutes", "1", "-o", sound_};
+        args.insert(args.end(), taken.begin(), taken.end());
+        EXPECT_EQ(Cli(args).exit_code, 0) << taken[0] << ' ' << taken[1];
+    }
 }
 
 // Ctrl+C midway: the sound keeps what it holds, as a complete file, and the key the whole lesson.
