@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "cli/band_output.h"
 #include "cli/discarded_output.h"
@@ -19,6 +20,7 @@
 #include "synth/jobs/jobs.h"
 #include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"
+#include "wave/io_error.h"
 
 namespace tolvek::cli {
 
@@ -75,6 +77,36 @@ PartedOutput KeyParts(const std::string& text_path, const std::string& output_pa
     return output;
 }
 
+// Refuses an output that is the text itself, naming the format it would have been written
+// in; a WAV file is refused in the window's words.
+void CheckNotTheText(const std::string& text_path, const std::string& output_path,
+                     OutputFormat format) {
+    if (format == OutputFormat::Wav) {
+        CheckNotSameFile(text_path, output_path);
+        return;
+    }
+    try {
+        CheckNotSameFile(text_path, output_path);
+    } catch (const JobRefusedError&) {
+        throw JobRefusedError(Format(Tr("The %s file must not overwrite the text file itself:\n"
+                                        "\"%s\""),
+                                     std::string(FormatTitle(format)).c_str(),
+                                     output_path.c_str()));
+    }
+}
+
+// Runs step, which concerns the file at path rather than the job's output: an I/O error it
+// raises is told by that file's name, as the output's own are by the output's.
+template <typename Step>
+auto OnFile(const std::string& path, WrittenFile& record, Step step) {
+    try {
+        return step();
+    } catch (const IoError&) {
+        record = WrittenFile{path};
+        throw;
+    }
+}
+
 // The tags of part number of count: the title is the chapter's heading, else the title
 // given (or the file's name) with the part's number.
 FileTags PartTags(FileTags tags, const std::string& heading, const std::string& output_path,
@@ -119,13 +151,19 @@ void WriteSine(const std::string& path, const GeneratorSettings& settings,
     RenderSineTone(settings, *RecordedFile(path, choice, record, nullptr, &pool), events);
 }
 
+void CheckTextTarget(const std::string& output_path, const PartChoice& parts, WrittenFile& record) {
+    const std::string first =
+        parts.parted() ? PartPath(output_path, 1, kNarrowestPartNumber) : output_path;
+    OnFile(first, record, [&] { return CheckOutputTarget(first); });
+}
+
 void KeyText(const std::string& text_path, const std::string& output_path,
              const GeneratorSettings& settings, const KeyingStyle& style,
              const OutputChoice& choice, const PartChoice& parts, const ProgressSink& progress,
              WrittenFile& record, FinishingGroup& group) {
     CallbackEvents events = StopEvents(progress);
     if (!parts.parted()) {
-        CheckNotSameFile(text_path, output_path);
+        CheckNotTheText(text_path, output_path, choice.format);
         const std::unique_ptr<JobOutput> file = RecordedFile(output_path, choice, record, &group);
         BandOutput output(*file, choice.band, settings);
         RenderTextFile(settings, text_path, output, events, style);
@@ -135,7 +173,7 @@ void KeyText(const std::string& text_path, const std::string& output_path,
         KeyParts(
             text_path, output_path, settings, style, parts, choice.band, events,
             [&](const std::string& path) {
-                CheckNotSameFile(text_path, path);
+                CheckNotTheText(text_path, path, choice.format);
                 return RecordedFile(path, choice, record, &group);
             },
             true, [&group] { group.Wait(); });
@@ -155,9 +193,10 @@ void KeyText(const std::string& text_path, const std::string& output_path,
     KeyParts(
         text_path, output_path, settings, style, parts, choice.band, events,
         [&](const std::string& path) {
-            CheckNotSameFile(text_path, path);
+            CheckNotTheText(text_path, path, choice.format);
             ++made;
             OutputChoice tagged = choice;
+            tagged.encoder.part = made;
             const std::size_t index = static_cast<std::size_t>(made - 1);
             tagged.encoder.tags = PartTags(
                 choice.encoder.tags, index < headings.size() ? headings[index] : std::string(),
@@ -167,28 +206,37 @@ void KeyText(const std::string& text_path, const std::string& output_path,
         true, [&group] { group.Wait(); });
 }
 
+void CheckLessonTargets(const std::string& key_path, const std::string& output_path,
+                        WrittenFile& record) {
+    if (OnFile(key_path, record, [&] { return CheckOutputTarget(key_path); }) ==
+        TargetKind::Special) {
+        throw JobRefusedError(Tr(
+            "The answer key must go to a file, not to a device or a pipe: name one with --key."));
+    }
+    OnFile(output_path, record, [&] { return CheckOutputTarget(output_path); });
+}
+
 void KeyLesson(const std::string& lesson, const std::string& key_path,
                const std::string& output_path, const GeneratorSettings& settings,
                const KeyingStyle& style, const OutputChoice& choice, int jobs,
                WrittenFile& record) {
-    if (CheckOutputTarget(key_path) == TargetKind::Special) {
-        throw JobRefusedError(Tr(
-            "The answer key must go to a file, not to a device or a pipe: name one with --key."));
-    }
-    UnfinishedFile key(ReplacedPath(key_path));
-    WriteTextFile(key.path(), lesson);
+    std::optional<UnfinishedFile> key;
+    OnFile(key_path, record, [&] {
+        key.emplace(ReplacedPath(key_path));
+        WriteTextFile(key->path(), lesson);
+    });
     CallbackEvents events = StopEvents();
     EncoderPool pool(jobs);
     const std::unique_ptr<JobOutput> file =
         RecordedFile(output_path, choice, record, nullptr, &pool);
     BandOutput output(*file, choice.band, settings);
     try {
-        RenderTextFile(settings, key.path(), output, events, style);
+        RenderTextFile(settings, key->path(), output, events, style);
     } catch (const JobStoppedError&) {
-        key.Commit();
+        key->Commit();
         throw;
     }
-    key.Commit();
+    OnFile(key_path, record, [&] { key->Commit(); });
 }
 
 }  // namespace tolvek::cli

@@ -49,6 +49,11 @@ void KeyString(const std::string& path, const std::string& text, const Generator
 void WriteSine(const std::string& path, const GeneratorSettings& settings,
                const OutputChoice& choice, int jobs, WrittenFile& record);
 
+// Looks at the file a text's job writes first, before any work on the text (standard input
+// read, parts counted): output_path, or its first numbered part. Refuses a missing folder and
+// a folder in the file's place (JobRefusedError); an I/O error is told by the file's name.
+void CheckTextTarget(const std::string& output_path, const PartChoice& parts, WrittenFile& record);
+
 // Keys the text at text_path into output_path, or into its numbered parts; each file, once
 // keyed, finishes in group. Parts of an encoded format are tagged with their number among all
 // (a first, silent pass counts them) and a title: the chapter's first line, else the title and
@@ -58,11 +63,17 @@ void KeyText(const std::string& text_path, const std::string& output_path,
              const OutputChoice& choice, const PartChoice& parts, const ProgressSink& progress,
              WrittenFile& record, FinishingGroup& group);
 
+// Looks at a lesson's two files before the lesson is drawn: refuses a key that would go to a
+// device or a pipe, a missing folder and a folder in a file's place (JobRefusedError). An I/O
+// error is told by the name of the file it concerns, as the failures of KeyLesson are.
+void CheckLessonTargets(const std::string& key_path, const std::string& output_path,
+                        WrittenFile& record);
+
 // Writes a lesson's answer key to key_path and keys the sound from that very file, as the text
-// job keys it, into output_path. Both are written under unfinished names: the sound replaces
-// its path when complete, then the key. A failure leaves both old files as they were; a stop
-// keeps the sound for what it holds, and the whole key. An MP3 sound is encoded on up to jobs
-// encoders at once.
+// job keys it, into output_path, once CheckLessonTargets has passed. Both are written under
+// unfinished names: the sound replaces its path when complete, then the key. A failure leaves
+// both old files as they were; a stop keeps the sound for what it holds, and the whole key. An
+// MP3 sound is encoded on up to jobs encoders at once.
 void KeyLesson(const std::string& lesson, const std::string& key_path,
                const std::string& output_path, const GeneratorSettings& settings,
                const KeyingStyle& style, const OutputChoice& choice, int jobs, WrittenFile& record);

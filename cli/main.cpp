@@ -11,6 +11,7 @@
 
 #include "cli/app_language.h"
 #include "cli/band_options.h"
+#include "cli/broken_pipe.h"
 #include "cli/cli_jobs.h"
 #include "cli/core_message.h"
 #include "cli/failure_text.h"
@@ -21,6 +22,7 @@
 #include "cli/pitch_rule.h"
 #include "cli/practice.h"
 #include "cli/practice_options.h"
+#include "cli/standard_streams.h"
 #include "cli/stop_signal.h"
 #include "cli/text_runner.h"
 #include "cli/usable_cores.h"
@@ -143,6 +145,7 @@ int ReportStop(const tolvek::cli::StopError& stop, const tolvek::cli::WrittenFil
 int main(int argc, char** argv) {
     namespace cli = tolvek::cli;
     using cli::Tr;
+    const cli::StandardStreams streams = cli::HoldStandardStreams();
     cli::UseLocaleLanguage();
     CLI::App app{
         Tr("Keys text as Morse code, or writes a sine tone, into a mono 16-bit WAV file, or "
@@ -163,7 +166,8 @@ int main(int argc, char** argv) {
     AddSettingOptions(*string_command, options);
     cli::AddFormatOptions(*string_command, output_options);
     AddJobsOption(*string_command, options);
-    string_command->add_option("-o,--output", options.output, Tr("the file to write"))
+    string_command
+        ->add_option("-o,--output", options.output, Tr("the file to write; - for standard output"))
         ->required()
         ->check(cli::NonEmptyName());
     string_command
@@ -182,7 +186,8 @@ int main(int argc, char** argv) {
         ->add_option("--seconds", options.seconds, Tr("length of the tone in seconds, 1 to 100"))
         ->check(cli::InRange(1, 100))
         ->capture_default_str();
-    sine_command->add_option("-o,--output", options.output, Tr("the file to write"))
+    sine_command
+        ->add_option("-o,--output", options.output, Tr("the file to write; - for standard output"))
         ->required()
         ->check(cli::NonEmptyName());
 
@@ -194,7 +199,8 @@ int main(int argc, char** argv) {
     cli::AddTextOutputOptions(*text_command, output_options);
     text_command
         ->add_option("-o,--output", options.output,
-                     Tr("the file to write (default: INPUT with the format's extension)"))
+                     Tr("the file to write (default: INPUT with the format's extension); - for "
+                        "standard output"))
         ->check(cli::NonEmptyName());
     text_command->add_option("INPUT", options.inputs, Tr("the text files to key; - for stdin"))
         ->required();
@@ -212,7 +218,8 @@ int main(int argc, char** argv) {
     cli::AddFormatOptions(*practice_command, output_options);
     AddJobsOption(*practice_command, options);
     practice_command->group(Tr("Subcommands"));
-    practice_command->add_option("-o,--output", options.output, Tr("the file to write"))
+    practice_command
+        ->add_option("-o,--output", options.output, Tr("the file to write; - for standard output"))
         ->required()
         ->check(cli::NonEmptyName());
     cli::AddPracticeOptions(*practice_command, practice);
@@ -229,14 +236,21 @@ int main(int argc, char** argv) {
     tolvek::KeyingStyle style;
     cli::LessonPlan lesson_plan;
     std::string key_path;
+    bool to_standard_output = false;
     try {
         app.parse(argc, argv);
+        to_standard_output = options.output == cli::kStandardOutputName;
+        options.output = cli::OutputPathOf(options.output);
+        practice.key = cli::OutputPathOf(practice.key);
         settings = SettingsFrom(options, sine_command->parsed());
         style = cli::KeyingStyleFrom(keying, settings.Tempo);
         output_options.band = cli::BandConditionsFrom(band, settings);
         if (practice_command->parsed()) {
             lesson_plan = cli::PlanLesson(practice);
             key_path = cli::KeyPathFor(options.output, practice);
+            if (!lesson_plan.words_file.empty() && lesson_plan.words_file != "-") {
+                cli::RefuseOutputOverInput("--words", options.output, lesson_plan.words_file);
+            }
             cli::CheckKeyable(lesson_plan, settings, style);
         }
         if (text_command->parsed()) {
@@ -261,12 +275,19 @@ int main(int argc, char** argv) {
     cli::InstallStopHandlers();
     cli::WrittenFile record;
     try {
+        if (to_standard_output && !streams.output_open) {
+            throw tolvek::JobRefusedError(Tr("Standard output is closed"));
+        }
         if (string_command->parsed()) {
             cli::KeyString(options.output, JoinedWords(options.words), settings, style, choice,
                            options.jobs, record);
         } else if (practice_command->parsed()) {
+            cli::CheckLessonTargets(key_path, options.output, record);
             std::string lesson;
             try {
+                if (lesson_plan.words_file == "-" && !streams.input_open) {
+                    throw tolvek::JobRefusedError(Tr("Standard input is closed"));
+                }
                 lesson = cli::DrawLesson(lesson_plan, output_options.band.seed, settings, style);
             } catch (const cli::StopError&) {
                 throw;
@@ -282,7 +303,7 @@ int main(int argc, char** argv) {
         } else {
             const bool show_progress = options.progress.value_or(::isatty(STDERR_FILENO) == 1);
             return cli::KeyTexts(texts, settings, style, output_options.parts, show_progress,
-                                 options.jobs, record)
+                                 options.jobs, streams, record)
                        ? 0
                        : kExitJobFailed;
         }
@@ -293,6 +314,9 @@ int main(int argc, char** argv) {
             cli::ThrowIfStopRequested();
         } catch (const cli::StopError& stop) {
             return ReportStop(stop, record);
+        }
+        if (cli::IsBrokenPipe(error)) {
+            cli::EndByBrokenPipe();
         }
         std::fprintf(stderr, "%s\n", cli::FailureText(error, record.path).c_str());
         return kExitJobFailed;

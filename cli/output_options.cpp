@@ -33,9 +33,26 @@ std::vector<std::string> FormatNames() {
     return names;
 }
 
+// The format that the extension of path names; nothing for a path without extension.
+std::optional<OutputFormat> ExtensionFormat(const std::string& path) {
+    if (ExtensionStart(path) == path.size()) {
+        return std::nullopt;
+    }
+    return FormatFromPath(path);
+}
+
 OutputFormat FormatFor(const std::string& path, const OutputOptions& options) {
     const std::optional<OutputFormat> format =
         options.format.empty() ? FormatFromPath(path) : FormatFromName(options.format);
+    // An MP3 stream named .ogg would be taken for what its name says by every player.
+    const std::optional<OutputFormat> named = ExtensionFormat(path);
+    if (format && named && *named != *format) {
+        throw CLI::ValidationError(
+            "--format", Format(Tr("the extension of %s names the format %s, not %s; change one "
+                                  "of them"),
+                               path.c_str(), std::string(FormatName(*named)).c_str(),
+                               std::string(FormatName(*format)).c_str()));
+    }
     if (!format) {
         throw CLI::ValidationError(
             "-o", Format(Tr("the extension of %s names no format; the formats are %s (or give "
@@ -72,6 +89,47 @@ bool SameFile(const std::string& first, const std::string& second) {
         return false;
     } catch (const JobRefusedError&) {
         return true;
+    }
+}
+
+// The format an output that is its text itself would have had, for the job's refusal to name:
+// --format, else its extension's, else the WAV file's.
+OutputFormat FormatOfTextItself(const std::string& path, const OutputOptions& options) {
+    const std::optional<OutputFormat> format =
+        options.format.empty() ? FormatFromPath(path) : FormatFromName(options.format);
+    return format.value_or(OutputFormat::Wav);
+}
+
+// An output that is another text's input would replace that text, read or not yet read.
+void RefuseOutputsOverInputs(const std::vector<PlannedText>& texts) {
+    for (const PlannedText& writer : texts) {
+        for (const PlannedText& text : texts) {
+            if (&writer != &text && text.input != kStandardInput) {
+                RefuseOutputOverInput("INPUT", writer.output, text.input);
+            }
+        }
+    }
+}
+
+// The numbered files that stand already beside a parted output: a part replaces the file a
+// link of that name leads to, which must be no input, its own text's included.
+void RefusePartsOverInputs(const std::vector<PlannedText>& texts) {
+    for (const PlannedText& parted : texts) {
+        const std::filesystem::path folder = std::filesystem::path(parted.output).parent_path();
+        std::error_code failed;
+        for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, failed), end;
+             !failed && entry != end; entry.increment(failed)) {
+            // Named as the parts are, beside the output as it was given.
+            const std::string part = (folder / entry->path().filename()).string();
+            if (!MayBePartOf(part, parted.output)) {
+                continue;
+            }
+            for (const PlannedText& text : texts) {
+                if (text.input != kStandardInput) {
+                    RefuseOutputOverInput("INPUT", part, text.input);
+                }
+            }
+        }
     }
 }
 
@@ -134,6 +192,19 @@ const CLI::Validator& Utf8Text() {
 
 }  // namespace
 
+std::string OutputPathOf(const std::string& name) {
+    return name == kStandardOutputName ? "/dev/stdout" : name;
+}
+
+void RefuseOutputOverInput(const char* option, const std::string& output,
+                           const std::string& input) {
+    if (SameFile(input, output)) {
+        throw CLI::ValidationError(
+            option, Format(Tr("the output %s is the input %s, which it would replace"),
+                           output.c_str(), input.c_str()));
+    }
+}
+
 const CLI::Validator& NonEmptyName() {
     static const CLI::Validator kNonEmpty(
         [](const std::string& name) {
@@ -146,9 +217,9 @@ const CLI::Validator& NonEmptyName() {
 void AddFormatOptions(CLI::App& command, OutputOptions& options) {
     options.encoder = EncoderSettings{};
     command
-        .add_option(
-            "--format", options.format,
-            Format(Tr("the output's format, whatever its extension: %s"), FormatList().c_str()))
+        .add_option("--format", options.format,
+                    Format(Tr("the output's format, where the extension of -o names none: %s"),
+                           FormatList().c_str()))
         ->transform(OneOf(FormatNames()));
     CLI::Option* quality =
         command
@@ -256,10 +327,12 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
         // An output that is the text itself is refused by the job, whatever its extension.
         texts.push_back(PlannedText{
             input, path,
-            SameFile(input, path) ? OutputChoice{OutputFormat::Wav, options.encoder, options.band}
-                                  : ChooseOutput(path, options, sample_rate)});
+            SameFile(input, path)
+                ? OutputChoice{FormatOfTextItself(path, options), options.encoder, options.band}
+                : ChooseOutput(path, options, sample_rate)});
     }
     RefuseSharedOutputs(texts);
+    RefuseOutputsOverInputs(texts);
     if (options.parts.parted()) {
         // The numbered files would be made beside a device, in the system's folders.
         for (const PlannedText& text : texts) {
@@ -271,6 +344,7 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
             }
         }
         RefuseInputsAmongParts(texts);
+        RefusePartsOverInputs(texts);
     }
     return texts;
 }

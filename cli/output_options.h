@@ -25,13 +25,25 @@ struct OutputOptions {
 // Refuses an empty file or folder name (-o "") as a usage error, before any work.
 const CLI::Validator& NonEmptyName();
 
+// The output name that stands for standard output, as for GNU programs.
+inline constexpr const char* kStandardOutputName = "-";
+
+// The path an output name is written to: "-" is standard output, written as /dev/stdout is
+// (streamed, and WAV and FLAC refused on a pipe); any other name is itself.
+std::string OutputPathOf(const std::string& name);
+
+// Refuses, as a usage error before any work, an output that is the input: the same path, or
+// the same file reached another way (a symbolic link, a hard link), which it would replace.
+// The option is the one the usage error blames.
+void RefuseOutputOverInput(const char* option, const std::string& output, const std::string& input);
+
 void AddFormatOptions(CLI::App& command, OutputOptions& options);
 void AddTextOutputOptions(CLI::App& command, OutputOptions& options);
 
 // The format and encoder settings for the file at path: --format, else the path's extension.
-// Raises a usage error (CLI::ValidationError) for an extension that names no format, for a
-// sample rate the format cannot take, for a bit rate or a quality it cannot take or tags on a
-// WAV file, before any file is made.
+// Raises a usage error (CLI::ValidationError) for an extension that names no format or
+// another one than --format, for a sample rate the format cannot take, for a bit rate or a
+// quality it cannot take or tags on a WAV file, before any file is made.
 OutputChoice ChooseOutput(const std::string& path, const OutputOptions& options,
                           std::int32_t sample_rate);
 
@@ -44,8 +56,9 @@ struct PlannedText {
 
 // The file for every input: -o for a single one, else beside the input or in --output-dir,
 // named by the rule of the WAV file with the format's extension. Raises usage errors for -o
-// with several inputs, for standard input without -o or --format with --output-dir, and for
-// two inputs that would write the same file.
+// with several inputs, for standard input without -o or --format with --output-dir, for
+// two inputs that would write the same file, and for an output, or a numbered part that
+// stands already, that is another text's input (an input's own output is the job's to refuse).
 std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
                                    const std::string& output, const OutputOptions& options,
                                    std::int32_t sample_rate);

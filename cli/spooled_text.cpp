@@ -17,18 +17,20 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr const char* kInputName = "-";
 
-void WriteAll(int fd, const char* data, std::size_t size, const std::string& name) {
+// Writes all of data, or returns the system's error number of the write that failed.
+int WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            ThrowIoErrorFromErrno(name);
+            return errno;
         }
         data += written;
         size -= static_cast<std::size_t>(written);
     }
+    return 0;
 }
 
 // The bytes one read gives, 0 at the end. pump runs before each try, so also after a signal
@@ -70,15 +72,21 @@ void SpooledText::Append(const char* data, std::size_t size, std::size_t memory_
     if (!on_disk_ && size_ + size > memory_bound) {
         MoveToDisk();
     }
-    WriteAll(fd_.get(), data, size, on_disk_ ? TemporaryFolder() : kInputName);
+    if (const int error_number = WriteAll(fd_.get(), data, size); error_number != 0) {
+        if (on_disk_) {
+            throw TemporaryFolderError(TemporaryFolder(), error_number);
+        }
+        throw IoErrorFromErrno(error_number, kInputName);
+    }
     size_ += size;
 }
 
 void SpooledText::MoveToDisk() {
-    std::string name = TemporaryFolder() + "/tolvek-text-XXXXXX";
+    const std::string folder = TemporaryFolder();
+    std::string name = folder + "/tolvek-text-XXXXXX";
     UniqueFd disk(::mkostemp(name.data(), O_CLOEXEC));
     if (!disk.is_open()) {
-        ThrowIoErrorFromErrno(name);
+        throw TemporaryFolderError(folder, errno);
     }
     ::unlink(name.c_str());
     std::vector<char> chunk(kChunk);
@@ -86,7 +94,9 @@ void SpooledText::MoveToDisk() {
         ThrowIoErrorFromErrno(kInputName);
     }
     while (const std::size_t got = ReadSome(fd_.get(), chunk, kInputName, [] {})) {
-        WriteAll(disk.get(), chunk.data(), got, name);
+        if (const int error_number = WriteAll(disk.get(), chunk.data(), got); error_number != 0) {
+            throw TemporaryFolderError(folder, error_number);
+        }
     }
     fd_ = std::move(disk);
     on_disk_ = true;

@@ -33,6 +33,7 @@ void InstallStopHandlers() {
         sigaction(signal_number, &action, nullptr);
     }
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void ThrowIfStopRequested() {

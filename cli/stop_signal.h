@@ -18,7 +18,8 @@ private:
 
 // From now on SIGINT, SIGTERM and SIGHUP only note that a stop was asked for; a system call
 // they interrupt returns, so that a wait for input ends too. SIGXFSZ is ignored, so that a
-// file-size limit fails the write and is reported instead of ending the program.
+// file-size limit fails the write and is reported instead of ending the program; SIGPIPE
+// too, so that a pipe's reader that goes away fails the write (see broken_pipe.h).
 void InstallStopHandlers();
 
 // The pump of the command line's jobs: raises StopError once a stop was asked for. Called

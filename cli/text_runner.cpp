@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/broken_pipe.h"
 #include "cli/failure_text.h"
 #include "cli/finishing_group.h"
 #include "cli/i18n.h"
@@ -35,9 +37,23 @@ double WeightOf(const std::string& input) {
     return size == static_cast<std::uintmax_t>(-1) || size == 0 ? 1.0 : static_cast<double>(size);
 }
 
+// What is wrong with the folder for temporary files: a folder that is not there is told as
+// such, not as the name of the file that could not be made in it.
+std::string FolderProblem(const TemporaryFolderError& error) {
+    switch (error.error_number()) {
+        case ENOENT:
+            return Tr("the folder does not exist");
+        case ENOTDIR:
+            return Tr("it is not a folder");
+        default:
+            return FailureText(IoErrorFromErrno(error.error_number(), error.folder()));
+    }
+}
+
 void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const KeyingStyle& style,
             const PartChoice& parts, const ProgressSink& progress, WrittenFile& record,
             FinishingGroup& group) {
+    CheckTextTarget(text.output, parts, record);
     if (text.input != kStandardInput) {
         KeyText(text.input, text.output, settings, style, text.choice, parts, progress, record,
                 group);
@@ -46,10 +62,13 @@ void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const Ke
     std::optional<SpooledText> spooled;
     try {
         spooled.emplace(STDIN_FILENO, [] { ThrowIfStopRequested(); });
-    } catch (const IoError& error) {
+    } catch (const TemporaryFolderError& error) {
         throw JobRefusedError(Format(Tr("Standard input could not be kept in the folder for "
-                                        "temporary files (TMPDIR, else /tmp): %s"),
-                                     FailureText(error).c_str()));
+                                        "temporary files \"%s\" (TMPDIR, else /tmp): %s"),
+                                     error.folder().c_str(), FolderProblem(error).c_str()));
+    } catch (const IoError& error) {
+        throw JobRefusedError(
+            Format(Tr("Standard input could not be read: %s"), FailureText(error).c_str()));
     }
     KeyText(spooled->path(), text.output, settings, style, text.choice, parts, progress, record,
             group);
@@ -84,10 +103,14 @@ struct FinishingText {
 
 // The texts whose inputs can be read, every input looked at before any output is made; a
 // failing one is reported by its name, also when it is the only one.
-std::vector<PlannedText> ReadableTexts(const std::vector<PlannedText>& texts) {
+std::vector<PlannedText> ReadableTexts(const std::vector<PlannedText>& texts,
+                                       const StandardStreams& streams) {
     std::vector<PlannedText> readable;
     for (const PlannedText& text : texts) {
         try {
+            if (text.input == kStandardInput && !streams.input_open) {
+                throw JobRefusedError(Tr("Standard input is closed"));
+            }
             CheckTextInput(text.input);
             readable.push_back(text);
         } catch (const std::exception& error) {
@@ -101,8 +124,8 @@ std::vector<PlannedText> ReadableTexts(const std::vector<PlannedText>& texts) {
 
 bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& settings,
               const KeyingStyle& style, const PartChoice& parts, bool show_progress, int jobs,
-              WrittenFile& record) {
-    const std::vector<PlannedText> texts = ReadableTexts(planned);
+              const StandardStreams& streams, WrittenFile& record) {
+    const std::vector<PlannedText> texts = ReadableTexts(planned, streams);
     bool all_done = texts.size() == planned.size();
     EncoderPool pool(jobs);
     std::deque<FinishingText> finishing;  // after the pool: its files finish before it goes
@@ -114,6 +137,9 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
             try {
                 text.group->Wait();
             } catch (const std::exception& error) {
+                if (IsBrokenPipe(error)) {
+                    throw;  // the run ends, once the other files begun are finished
+                }
                 all_done = false;
                 ReportFailure(text.name, error, show_progress);
             }
@@ -152,6 +178,9 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
             throw;
         } catch (const std::exception& error) {
             ThrowIfStopRequested();
+            if (IsBrokenPipe(error)) {
+                throw;
+            }
             all_done = false;
             group.reset();  // its other files are finished before the failure is told
             ReportFailure(name, error, bar.has_value(), record.path);

@@ -5,6 +5,7 @@
 #include "cli/cli_jobs.h"
 #include "cli/output_options.h"
 #include "cli/parts/written_file.h"
+#include "cli/standard_streams.h"
 #include "synth/settings/generator_settings.h"
 
 namespace tolvek::cli {
@@ -15,9 +16,11 @@ namespace tolvek::cli {
 // A stop (StopError) ends the whole run, once every file begun is finished. With several texts
 // or parts, the progress bar names the file it is on and shows the share of all texts done, by
 // their sizes. Up to jobs encoders run at once: each file keyed goes on finishing beside the
-// keyer, which goes on with the next file or text.
+// keyer, which goes on with the next file or text. Standard input as an input is refused when
+// the run was started with it closed. A write into a pipe whose reader has gone ends the run
+// with that failure (see broken_pipe.h), once every file begun is finished.
 bool KeyTexts(const std::vector<PlannedText>& texts, const GeneratorSettings& settings,
               const KeyingStyle& style, const PartChoice& parts, bool show_progress, int jobs,
-              WrittenFile& record);
+              const StandardStreams& streams, WrittenFile& record);
 
 }  // namespace tolvek::cli

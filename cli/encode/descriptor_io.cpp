@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <span>
+#include <string>
 
 namespace tolvek::cli {
 
@@ -18,8 +20,21 @@ sf_count_t FileLength(void* user_data) {
     return ::fstat(IoOf(user_data).fd, &info) == 0 ? info.st_size : -1;
 }
 
+sf_count_t Tell(void* user_data) {
+    DescriptorIo& io = IoOf(user_data);
+    const off_t at = ::lseek(io.fd, 0, SEEK_CUR);
+    // A page still held counts as written, as far as libsndfile knows.
+    return at < 0 || !io.stamp ? at : at + static_cast<off_t>(io.stamp->held());
+}
+
 sf_count_t Seek(sf_count_t offset, int whence, void* user_data) {
-    return ::lseek(IoOf(user_data).fd, offset, whence);
+    DescriptorIo& io = IoOf(user_data);
+    // A page cut in two by a seek could not be stamped; libsndfile writes whole pages.
+    if (io.stamp && io.stamp->held() > 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::lseek(io.fd, offset, whence);
 }
 
 sf_count_t Read(void* data, sf_count_t count, void* user_data) {
@@ -31,14 +46,11 @@ sf_count_t Read(void* data, sf_count_t count, void* user_data) {
     }
 }
 
-// A short count tells libsndfile the write failed; the reason stays in write_error.
-sf_count_t Write(const void* data, sf_count_t count, void* user_data) {
-    DescriptorIo& io = IoOf(user_data);
-    const auto* bytes = static_cast<const char*>(data);
-    sf_count_t done = 0;
-    while (done < count && io.write_error == 0) {
-        const ssize_t written =
-            ::write(io.fd, bytes + done, static_cast<std::size_t>(count - done));
+// The bytes that reached the descriptor; the reason of a failure stays in write_error.
+std::size_t WriteAll(DescriptorIo& io, std::span<const char> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size() && io.write_error == 0) {
+        const ssize_t written = ::write(io.fd, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -46,16 +58,30 @@ sf_count_t Write(const void* data, sf_count_t count, void* user_data) {
             io.write_error = written < 0 ? errno : ENOSPC;
             break;
         }
-        done += written;
+        done += static_cast<std::size_t>(written);
     }
     return done;
 }
 
-sf_count_t Tell(void* user_data) {
-    return ::lseek(IoOf(user_data).fd, 0, SEEK_CUR);
+// A short count tells libsndfile the write failed.
+sf_count_t Write(const void* data, sf_count_t count, void* user_data) {
+    DescriptorIo& io = IoOf(user_data);
+    const std::span<const char> bytes(static_cast<const char*>(data),
+                                      static_cast<std::size_t>(count));
+    if (!io.stamp) {
+        return static_cast<sf_count_t>(WriteAll(io, bytes));
+    }
+    const std::string pages = io.stamp->Take(bytes);
+    return WriteAll(io, pages) == pages.size() ? count : 0;
 }
 
 }  // namespace
+
+void DescriptorIo::WriteHeld() {
+    if (stamp) {
+        WriteAll(*this, stamp->Release());
+    }
+}
 
 SF_VIRTUAL_IO* DescriptorIo::Callbacks() {
     static SF_VIRTUAL_IO callbacks{FileLength, Seek, Read, Write, Tell};

@@ -14,6 +14,7 @@ struct EncoderSettings {
     int quality = kDefaultQuality;
     int bitrate_kbps = 0;  // 0: the quality's own rate
     FileTags tags;
+    int part = 0;  // the file's number among the parts of one text; 0: the whole text
 };
 
 }  // namespace tolvek::cli

@@ -54,6 +54,22 @@ std::string_view FormatName(OutputFormat format) {
     return "wav";
 }
 
+std::string_view FormatTitle(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::Wav:
+            return "WAV";
+        case OutputFormat::Flac:
+            return "FLAC";
+        case OutputFormat::Ogg:
+            return "Ogg";
+        case OutputFormat::Opus:
+            return "Opus";
+        case OutputFormat::Mp3:
+            return "MP3";
+    }
+    return "WAV";
+}
+
 std::string FormatList() {
     std::string list;
     for (const OutputFormat format : kOutputFormats) {

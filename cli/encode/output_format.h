@@ -18,6 +18,9 @@ inline constexpr std::array kOutputFormats = {OutputFormat::Wav, OutputFormat::F
 // The format's name, which is also its file extension: "wav", "flac", "ogg", "opus", "mp3".
 std::string_view FormatName(OutputFormat format);
 
+// The format's name as a sentence writes it: "WAV", "FLAC", "Ogg", "Opus", "MP3".
+std::string_view FormatTitle(OutputFormat format);
+
 // "wav, flac, ogg, opus, mp3".
 std::string FormatList();
 

@@ -55,14 +55,14 @@ SoundFileWriter::SoundFileWriter(std::string path, OutputFormat format, std::int
         ThrowIoErrorFromErrno(path_);
     }
     io_.fd = fd_.get();
+    if (format == OutputFormat::Ogg || format == OutputFormat::Opus) {
+        io_.stamp.emplace(OggStreamSerial(format, sample_rate, settings));
+    }
     SF_INFO info{};
     info.samplerate = sample_rate;
     info.channels = 1;
     info.format = SndfileFormat(format);
-    // A pipe goes to libsndfile as a descriptor, which it knows not to seek back in.
-    const bool seekable = ::lseek(fd_.get(), 0, SEEK_CUR) >= 0;
-    file_.reset(seekable ? sf_open_virtual(DescriptorIo::Callbacks(), SFM_WRITE, &info, &io_)
-                         : sf_open_fd(fd_.get(), SFM_WRITE, &info, SF_FALSE));
+    file_.reset(sf_open_virtual(DescriptorIo::Callbacks(), SFM_WRITE, &info, &io_));
     if (!file_) {
         RaiseWriteError();
         throw EncoderError(path_, sf_strerror(nullptr));
@@ -162,6 +162,7 @@ void SoundFileWriter::Close() {
         EndEmptyStream();
     }
     const int error = sf_close(file_.release());
+    io_.WriteHeld();
     if (error != 0 || io_.write_error != 0) {
         fd_.Reset();
         RaiseWriteError();

@@ -13,14 +13,21 @@ namespace tolvek::cli {
 
 namespace {
 
-constexpr int kNarrowestNumber = 2;
-
 int DigitsOf(int n) {
     int digits = 1;
     for (; n >= 10; n /= 10) {
         ++digits;
     }
     return digits;
+}
+
+// The path with its folder resolved and its own name as it is: a part is made under its own
+// name, and a link of that name is no less a part for leading elsewhere.
+std::filesystem::path InResolvedFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const fs::path absolute = fs::absolute(path).lexically_normal();
+    return fs::weakly_canonical(absolute.parent_path(), ignored) / absolute.filename();
 }
 
 }  // namespace
@@ -33,10 +40,8 @@ std::string PartPath(const std::string& path, int number, int width) {
 }
 
 bool MayBePartOf(const std::string& candidate, const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    const fs::path whole = fs::weakly_canonical(fs::absolute(path), ignored);
-    const fs::path part = fs::weakly_canonical(fs::absolute(candidate), ignored);
+    const std::filesystem::path whole = InResolvedFolder(path);
+    const std::filesystem::path part = InResolvedFolder(candidate);
     if (whole.parent_path() != part.parent_path()) {
         return false;
     }
@@ -45,7 +50,7 @@ bool MayBePartOf(const std::string& candidate, const std::string& path) {
     const std::string extension = name.substr(ExtensionStart(name));
     const std::string other = part.filename().string();
     if (!other.starts_with(stem) || !other.ends_with(extension) ||
-        other.size() < stem.size() + kNarrowestNumber + extension.size()) {
+        other.size() < stem.size() + kNarrowestPartNumber + extension.size()) {
         return false;
     }
     const std::string digits =
@@ -96,7 +101,7 @@ void PartedOutput::BeginPart() {
     if (headings_.size() < static_cast<std::size_t>(parts_)) {
         headings_.resize(static_cast<std::size_t>(parts_));
     }
-    part_ = make_(PartPath(path_, parts_, kNarrowestNumber));
+    part_ = make_(PartPath(path_, parts_, kNarrowestPartNumber));
     sink_ = &part_->Begin(sample_rate_, std::nullopt);
 }
 
@@ -147,7 +152,7 @@ void PartedOutput::WriteSilence(std::int64_t count) {
 
 void PartedOutput::WidenNumbers() const {
     const int width = DigitsOf(parts_);
-    if (width <= kNarrowestNumber) {
+    if (width <= kNarrowestPartNumber) {
         return;
     }
     if (settle_) {

@@ -16,6 +16,9 @@ namespace tolvek::cli {
 // Makes the output for one file at path.
 using OutputMaker = std::function<std::unique_ptr<JobOutput>(const std::string& path)>;
 
+// The digits of a part's number at the least: NAME-01.EXT.
+inline constexpr int kNarrowestPartNumber = 2;
+
 // NAME-07.EXT for the path NAME.EXT, number 7 and width 2.
 std::string PartPath(const std::string& path, int number, int width);
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "wave/io_error.h"
@@ -18,9 +19,35 @@ namespace {
 constexpr mode_t kPermissionBits = 07777;
 constexpr mode_t kNewFileMode = 0666;
 
+constexpr std::string_view kRandomPart = "XXXXXX";
+constexpr long kUsualLongestName = 255;
+
+// The longest name the target's folder takes.
+std::size_t LongestNameIn(const std::filesystem::path& folder) {
+    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return static_cast<std::size_t>(longest > 0 ? longest : kUsualLongestName);
+}
+
+// The target's name cut to at most size bytes, before a character rather than inside one.
+std::string CutName(const std::string& name, std::size_t size) {
+    if (name.size() <= size) {
+        return name;
+    }
+    while (size > 0 && (static_cast<unsigned char>(name[size]) & 0xC0U) == 0x80U) {
+        --size;
+    }
+    return name.substr(0, size);
+}
+
+// A name that the target's folder still takes when the target's own is about as long as
+// allowed: the target's name is cut short, the rest stays, so that it is still hidden and
+// marked, and mkstemp still makes it unique.
 std::string UnfinishedTemplate(const std::string& target) {
     const std::filesystem::path path(target);
-    const std::string name = "." + path.filename().string() + kUnfinishedMark + "XXXXXX";
+    const std::string mark = std::string(kUnfinishedMark) + std::string(kRandomPart);
+    const std::size_t longest = LongestNameIn(path.parent_path());
+    const std::size_t room = longest > mark.size() + 1 ? longest - mark.size() - 1 : 0;
+    const std::string name = "." + CutName(path.filename().string(), room) + mark;
     return (path.parent_path() / name).string();
 }
 

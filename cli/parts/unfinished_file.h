@@ -6,7 +6,8 @@ namespace tolvek::cli {
 
 // The name a file is written under until it is complete: hidden beside its target, so that
 // a rename replaces the target on the same file system and no glob of the outputs (*.mp3,
-// *.txt) picks up a leftover: ".NAME.EXT.tolvek-unfinished-XXXXXX".
+// *.txt) picks up a leftover: ".NAME.EXT.tolvek-unfinished-XXXXXX", with NAME.EXT cut short
+// where the whole would pass the longest name the folder takes.
 inline constexpr const char* kUnfinishedMark = ".tolvek-unfinished-";
 
 // A file made under a unique unfinished name beside target (mkstemp), with the mode the

@@ -159,15 +159,18 @@ TEST_F(EncodedFormatsTest, TheExtensionInAnyCaseOrFormatChoosesTheEncoder) {
         {{"string", "-o", dir_.File("b.Mp3"), "E"},
          dir_.File("b.Mp3"),
          SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
-        {{"sine", "--seconds", "1", "--format", "opus", "-o", dir_.File("c.wav")},
-         dir_.File("c.wav"),
+        {{"sine", "--seconds", "1", "--format", "opus", "-o", dir_.File("c")},
+         dir_.File("c"),
          SF_FORMAT_OGG | SF_FORMAT_OPUS},
         {{"text", "--format", "MP3", text_path_},
          dir_.File("gruss.mp3"),
          SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
-        {{"text", "--format", "ogg", "-o", dir_.File("d.mp3"), text_path_},
-         dir_.File("d.mp3"),
+        {{"text", "--format", "ogg", "-o", dir_.File("d.audio"), text_path_},
+         dir_.File("d.audio"),
          SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+        {{"string", "--format", "Mp3", "-o", dir_.File("f.MP3"), "E"},
+         dir_.File("f.MP3"),
+         SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
         {{"text", "-o", dir_.File("e.WAV"), text_path_},
          dir_.File("e.WAV"),
          SF_FORMAT_WAV | SF_FORMAT_PCM_16},
@@ -228,8 +231,15 @@ TEST_F(EncodedFormatsTest, UsageErrorsExitWith2BeforeAnyFileIsMade) {
         {{"text", "-o", dir_.File("out.aiff"), text_path_}, "wav, flac, ogg, opus, mp3"},
         {{"string", "--rate", "44000", "-o", out, "E"},
          "8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000 Hz"},
-        {{"sine", "--rate", "11025", "--format", "opus", "-o", out},
+        {{"sine", "--rate", "11025", "--format", "opus", "-o", dir_.File("out.opus")},
          "8000, 12000, 16000, 24000, 48000 Hz"},
+        // An extension that names another format than --format would name the file falsely.
+        {{"string", "--format", "mp3", "-o", dir_.File("out.ogg"), "E"},
+         "the extension of " + dir_.File("out.ogg") + " names the format ogg, not mp3"},
+        {{"text", "--format", "opus", "-o", out, text_path_},
+         "the extension of " + out + " names the format mp3, not opus"},
+        {{"sine", "--format", "flac", "-o", dir_.File("out.WAV")},
+         "names the format wav, not flac"},
         {{"text", "--rate", "200000", "-o", dir_.File("out.ogg"), text_path_}, "1000 to 192000 Hz"},
         {{"text", "--rate", "700000", "-o", dir_.File("out.flac"), text_path_}, "1 to 655350 Hz"},
         {{"string", "--format", "aiff", "-o", out, "E"}, "--format"},
@@ -254,6 +264,8 @@ TEST_F(EncodedFormatsTest, UsageErrorsExitWith2BeforeAnyFileIsMade) {
         EXPECT_FALSE(std::filesystem::exists(dir_.File("out.ogg"))) << c.err_part;
         EXPECT_FALSE(std::filesystem::exists(dir_.File("out.flac"))) << c.err_part;
         EXPECT_FALSE(std::filesystem::exists(dir_.File("out.wav"))) << c.err_part;
+        EXPECT_FALSE(std::filesystem::exists(dir_.File("out.opus"))) << c.err_part;
+        EXPECT_FALSE(std::filesystem::exists(dir_.File("out.WAV"))) << c.err_part;
     }
 }
 

@@ -1,13 +1,16 @@
 // The command line's files under failure: inputs are looked at before any output, an output
 // replaces the old file only when complete, and each failure is named for what failed.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +40,18 @@ struct Row {
 
 std::string Output(const test::TempDir& folder, const std::string& extension) {
     return folder.File("out." + extension);
+}
+
+// How a sentence names the file of a format.
+std::string FileOfFormat(const std::string& extension) {
+    if (extension == "wav") {
+        return "Wave-Datei";  // the window's own words
+    }
+    const std::string title = extension == "ogg"    ? "Ogg"
+                              : extension == "opus" ? "Opus"
+                              : extension == "mp3"  ? "MP3"
+                                                    : "FLAC";
+    return title + "-Datei";
 }
 
 const Row kRows[] = {
@@ -95,6 +110,26 @@ const Row kRows[] = {
          message = f.File("x-02." + e) + " has the name of a part that " + f.File("x.txt");
          return std::vector<std::string>{"text",          "--chapter",        "K", "--format", e,
                                          f.File("x.txt"), f.File("x-02." + e)};
+     }},
+    // The old file is the text: its refusal names the format it would have been written in.
+    {"OutputIsTheTextItself", 1,
+     [](const test::TempDir& f, const std::string& e, std::string& message) {
+         message = "Die " + FileOfFormat(e) + " darf nicht die Textdatei selbst überschreiben:\n„" +
+                   Output(f, e) + "“.\n";
+         return std::vector<std::string>{"text", "-o", Output(f, e), Output(f, e)};
+     }},
+    {"PartsFolderMissing", 1,
+     [](const test::TempDir& f, const std::string& e, std::string& message) {
+         test::WriteFileBytes(f.File("buch.txt"), "K E\nK T\n");
+         message = "Der Ordner „" + f.File("nirgends") + "“ existiert nicht.\n";
+         return std::vector<std::string>{"text",
+                                         "--chapter",
+                                         "K",
+                                         "--format",
+                                         e,
+                                         "-o",
+                                         f.File("nirgends/b." + e),
+                                         f.File("buch.txt")};
      }},
     {"EmptyOutputName", 2,
      [](const test::TempDir& /*f*/, const std::string& /*e*/, std::string& message) {
@@ -226,19 +261,57 @@ TEST(FileSafetyStreamTest, StandardOutputIsWrittenThroughAndAPipeTakesNoWave) {
     }
 }
 
-// Standard input beyond what is held in memory goes to TMPDIR; a missing one is named as such.
+// Standard input beyond what is held in memory goes to TMPDIR; a missing one, or a file in
+// its place, is named as such, not as a file name that is not valid.
 TEST(FileSafetyStreamTest, StandardInputWithoutItsTemporaryFolderIsNamed) {
     const test::TempDir folder;
     test::WriteFileBytes(folder.File("gross.txt"), std::string((std::size_t{17} << 20), '#'));
-    const test::ProcessResult result =
-        test::RunProcess({.args = {TOLVEK_CLI_PATH, "text", "-o", Output(folder, "wav"), "-"},
-                          .environment = {{"TMPDIR", folder.File("fehlt")}},
-                          .stdin_path = folder.File("gross.txt")});
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err,
-              "Die Standardeingabe ließ sich nicht im Ordner für Zwischendateien (TMPDIR, sonst "
-              "/tmp) ablegen: Ungültiger Dateiname.\n");
-    EXPECT_FALSE(fs::exists(Output(folder, "wav")));
+    const struct {
+        std::string tmpdir;
+        std::string problem;
+    } cases[] = {
+        {folder.File("fehlt"), "Der Ordner existiert nicht"},
+        {folder.File("gross.txt"), "Das ist kein Ordner"},
+    };
+    for (const auto& c : cases) {
+        const test::ProcessResult result =
+            test::RunProcess({.args = {TOLVEK_CLI_PATH, "text", "-o", Output(folder, "wav"), "-"},
+                              .environment = {{"TMPDIR", c.tmpdir}},
+                              .stdin_path = folder.File("gross.txt")});
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err,
+                  "Die Standardeingabe ließ sich nicht im Ordner für Zwischendateien „" + c.tmpdir +
+                      "“ (TMPDIR, sonst /tmp) ablegen: " + c.problem + ".\n");
+        EXPECT_FALSE(fs::exists(Output(folder, "wav")));
+    }
+}
+
+// The output's folder is looked at before any work on its text: before standard input is
+// read to its end, before the parts are counted. The test holds the pipe open until the run
+// has ended.
+TEST(FileSafetyStreamTest, AMissingOutputFolderIsToldBeforeStandardInputIsRead) {
+    const test::TempDir folder;
+    const std::string pipe = folder.File("eingabe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"--chapter", "K"}}) {
+        std::vector<std::string> args = {TOLVEK_CLI_PATH, "text", "--format",
+                                         "mp3",           "-o",   folder.File("nirgends/b.mp3")};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("-");
+        // Opened for reading and writing, the pipe's open does not wait for the child's.
+        const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::write(writer, "K E\n", 4), 4);
+        test::ChildProcess child({.args = args, .stdin_path = pipe});
+        // A run that reads on: the pipe's end lets it go on, after a minute, to fail the test.
+        const std::optional<test::ProcessResult> ended = child.WaitFor(std::chrono::minutes(1));
+        ::close(writer);
+        EXPECT_TRUE(ended.has_value()) << "the run read standard input first";
+        const test::ProcessResult result = ended ? *ended : child.Wait();
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, "Der Ordner „" + folder.File("nirgends") + "“ existiert nicht.\n");
+    }
 }
 
 // A signal that comes while the output waits for a pipe's reader is a stop like any other.
@@ -311,6 +384,64 @@ TEST(FileSafetySizeLimitTest, ALimitMetMidJobLeavesTheOldFile) {
             << extension;
         EXPECT_EQ(test::ReadFileBytes(output), kOldBytes) << extension;
         EXPECT_TRUE(Leftovers(folder).empty()) << extension;
+    }
+}
+
+// An output's hidden unfinished name stays within the longest name the folder takes when the
+// output's own name is about that long: it is cut short, still hidden and marked.
+TEST(FileSafetyNameTest, AnOutputNameNearTheLongestAllowedIsWritten) {
+    for (const std::size_t length : {229U, 230U, 240U, 255U}) {
+        for (const std::string extension : {"wav", "mp3"}) {
+            const test::TempDir folder;
+            const std::string name =
+                std::string(length - extension.size() - 1, 'a') + "." + extension;
+            const test::ProcessResult result = test::RunProcess(
+                {.args = {TOLVEK_CLI_PATH, "string", "-o", folder.File(name), "E"}});
+            EXPECT_EQ(result.exit_code, 0) << length << ": " << result.err;
+            EXPECT_GT(test::ReadSoundFile(folder.File(name)).frames, 0) << length;
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{name}) << length;
+        }
+    }
+    const test::TempDir folder;
+    const std::string name = std::string(251, 'a') + ".wav";
+    test::ChildProcess child({.args = LongJob(folder.File(name))});
+    WaitForUnfinished(folder);
+    child.Signal(SIGKILL);
+    child.Wait();
+    const std::vector<std::string> left = Leftovers(folder);
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_EQ(left[0].size(), 255U);
+    EXPECT_TRUE(left[0].starts_with(".aaa")) << left[0];
+    EXPECT_NE(left[0].find(".tolvek-unfinished-"), std::string::npos) << left[0];
+}
+
+// A lesson's failure names the file it concerns: the key, written first, or the sound.
+TEST(FileSafetyNameTest, ALessonsFailureNamesItsFile) {
+    const test::TempDir folder;
+    const std::string sound = folder.File("lektion.wav");
+    const std::string key = folder.File("lektion.txt");
+    const auto limit = [] {
+        const rlimit small{.rlim_cur = 2048, .rlim_max = 2048};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    };
+    const struct {
+        std::string minutes;
+        std::string tempo;
+        std::string named;
+    } cases[] = {
+        {"5", "500", key},  // a key of 2500 letters and more
+        {"1", "100", sound},
+    };
+    for (const auto& c : cases) {
+        const test::ProcessResult result =
+            test::RunProcess({.args = {TOLVEK_CLI_PATH, "practice", "--minutes", c.minutes,
+                                       "--tempo", c.tempo, "-o", sound},
+                              .in_child = limit});
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, c.named +
+                                  ": Die Datei wird größer, als das Dateisystem oder die Grenze "
+                                  "der Dateigröße erlaubt.\n");
+        EXPECT_TRUE(folder.Names().empty());
     }
 }
 
