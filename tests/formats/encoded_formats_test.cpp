@@ -248,7 +248,7 @@ TEST_F(EncodedFormatsTest, UsageErrorsExitWith2BeforeAnyFileIsMade) {
         // A format without quality levels refuses one, as it refuses a bit rate.
         {{"string", "--quality", "9", "-o", dir_.File("out.wav"), "E"},
          "--quality: wav has no quality to set; --quality is for ogg, opus and mp3"},
-        {{"sine", "--quality", "1", "--format", "flac", "-o", out},
+        {{"sine", "--quality", "1", "--format", "flac", "-o", dir_.File("out.flac")},
          "--quality: flac has no quality to set"},
         {{"text", "--quality", "0", "-o", dir_.File("out.flac"), text_path_},
          "--quality: flac has no quality to set"},
