@@ -6,6 +6,7 @@
 #include "ui/application_start.h"
 #include "ui/command_line.h"
 #include "ui/display_check.h"
+#include "ui/qt_settings.h"
 #include "ui/qt_translations.h"
 #include "ui/runtime_folder.h"
 #include "ui/window_style.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     if (!application) {
         return 1;
     }
+    tolvek::KeepNoQtSettings();
     const tolvek::QtGermanTranslations translations;
     tolvek::UseClassicWindowStyle();
     TForm1 Form1;
