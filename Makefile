@@ -11,7 +11,7 @@ FUZZ_TARGETS = sample_rate_text text_job text_decoder text_parts
 DEMO_TEXT  ?= CQ CQ DE TOLVEK
 DEMO_FILE  ?= $(BUILD)/demo.wav
 
-.PHONY: all deps build build-run run demo test package sanitize fuzz-build fuzz fuzz-ci bench \
+.PHONY: all deps build build-run run window demo test package sanitize fuzz-build fuzz fuzz-ci bench \
         bench-identity compare format clean walk
 
 all: build
@@ -34,11 +34,17 @@ build-run:
 
 # The window on the display that answers; without one, a demo file instead.
 run: build-run
-	@if platform=$$(scripts/display-platform); then \
-	    QT_QPA_PLATFORM="$$platform" $(BUILD)/ui/tolvek; \
-	else \
+	@$(MAKE) --no-print-directory window
+
+# The window as built: the program checks the display itself, and where it cannot open it says
+# why and ends with 1, so the demo follows the very check the window makes.
+window:
+	@$(BUILD)/ui/tolvek; status=$$?; \
+	if [ $$status -eq 1 ]; then \
 	    echo "Keying a demo instead."; \
 	    $(MAKE) --no-print-directory demo; \
+	else \
+	    exit $$status; \
 	fi
 
 demo:

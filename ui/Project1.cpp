@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 
 #include "ui/Unit1.h"
+#include "ui/application_start.h"
 #include "ui/command_line.h"
 #include "ui/display_check.h"
+#include "ui/qt_settings.h"
 #include "ui/qt_translations.h"
 #include "ui/runtime_folder.h"
 #include "ui/window_style.h"
@@ -17,12 +20,16 @@ int main(int argc, char* argv[]) {
         std::fputs(unreachable->c_str(), stderr);
         return 1;
     }
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = tolvek::StartApplication(argc, argv);
+    if (!application) {
+        return 1;
+    }
+    tolvek::KeepNoQtSettings();
     const tolvek::QtGermanTranslations translations;
     tolvek::UseClassicWindowStyle();
     TForm1 Form1;
     Form1.FormCreate();
     Form1.show();
-    application.exec();
+    application->exec();
     return 0;
 }

@@ -5,17 +5,44 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QLibraryInfo>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <cstring>
 #include <vector>
 
+#include "ui/platform_plugins.h"
+
 namespace tolvek {
 
 namespace {
+
+// The options Qt takes from the command line that decide where the window opens.
+struct QtOptions {
+    std::optional<QString> platform;       // -platform
+    std::optional<std::string> display;    // -display, which Qt's X platform reads
+    std::optional<QString> plugin_folder;  // -platformpluginpath
+};
+
+// Read as Qt reads them: two leading dashes count as one, and an option without its value,
+// at the end of the line, is no option.
+QtOptions ReadQtOptions(int argc, char* argv[]) {
+    QtOptions options;
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string option = argv[i];
+        if (option.starts_with("--")) {
+            option.erase(0, 1);
+        }
+        if (option == "-platform") {
+            options.platform = QString::fromLocal8Bit(argv[++i]);
+        } else if (option == "-display") {
+            options.display = argv[++i];
+        } else if (option == "-platformpluginpath") {
+            options.plugin_folder = QString::fromLocal8Bit(argv[++i]);
+        }
+    }
+    return options;
+}
 
 struct Reach {
     bool reached = false;
@@ -23,8 +50,9 @@ struct Reach {
 };
 
 // Connects to the X server as Qt's X platform does, through libxcb, which that platform
-// needs anyway; loaded at run time so that the program does not link against it.
-Reach ReachX(const std::string& display) {
+// needs anyway; loaded at run time so that the program does not link against it. named_as
+// says where the display's name came from, for the reason.
+Reach ReachX(const std::string& display, const std::string& named_as) {
     using Connect = void* (*)(const char*, int*);
     using HasError = int (*)(void*);
     using Disconnect = void (*)(void*);
@@ -43,15 +71,9 @@ Reach ReachX(const std::string& display) {
     }
     ::dlclose(library);
     if (!reach.reached) {
-        reach.reason = "kein X-Server antwortet auf DISPLAY=" + display;
+        reach.reason = "kein X-Server antwortet auf " + named_as + display;
     }
     return reach;
-}
-
-bool WaylandPluginInstalled() {
-    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                         QStringLiteral("/platforms"));
-    return !platforms.entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files).isEmpty();
 }
 
 // A socket file that is left over from a compositor that has gone refuses the connection.
@@ -71,22 +93,7 @@ Reach ReachWayland(const std::string& name) {
     if (fd >= 0) {
         ::close(fd);
     }
-    if (!accepted) {
-        return gone;
-    }
-    if (!WaylandPluginInstalled()) {
-        return {false, "Qts Wayland-Modul fehlt (Debian-Paket qt6-wayland)"};
-    }
-    return {true, {}};
-}
-
-bool PlatformGivenAsArgument(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
-            return true;
-        }
-    }
-    return false;
+    return accepted ? Reach{true, {}} : gone;
 }
 
 std::string Message(const std::vector<std::string>& reasons) {
@@ -97,55 +104,106 @@ std::string Message(const std::vector<std::string>& reasons) {
     return text + ").\n";
 }
 
+// Where the window could open, and why not where it cannot.
+class PlatformSearch {
+public:
+    explicit PlatformSearch(const QtOptions& options)
+        : installed_(InstalledPlatforms(
+              options.plugin_folder.value_or(qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH")))),
+          display_(options.display.value_or(qEnvironmentVariable("DISPLAY").toStdString())),
+          display_is_option_(options.display.has_value()),
+          wayland_(qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()) {}
+
+    // A platform as Qt names it, "xcb" or "offscreen", perhaps with its ":" options.
+    bool CanStart(const QString& named) {
+        const QString name = named.section(u':', 0, 0).toLower();
+        if (!installed_.contains(name)) {
+            reasons_.push_back(NotInstalled(name));
+            return false;
+        }
+        if (name == u"xcb") {
+            return CanReachX();
+        }
+        if (name.startsWith(u"wayland")) {
+            // The Wayland client library's own default, when no socket is named.
+            return Reached(ReachWayland(wayland_.empty() ? "wayland-0" : wayland_));
+        }
+        return true;  // a platform of another kind needs no display of these
+    }
+
+    // The platforms to try when none is named, in Qt's order of preference; X alone when
+    // -display names an X display.
+    QStringList Unnamed() const {
+        QStringList platforms;
+        if (!wayland_.empty() && !display_is_option_) {
+            platforms << QStringLiteral("wayland");
+        }
+        platforms << QStringLiteral("xcb");
+        return platforms;
+    }
+
+    std::string Failure(bool named) const {
+        std::vector<std::string> reasons = reasons_;
+        if (!named && reasons.size() == 1 && display_.empty() && wayland_.empty()) {
+            reasons = {"DISPLAY und WAYLAND_DISPLAY sind nicht gesetzt"};
+        }
+        return Message(reasons);
+    }
+
+private:
+    bool CanReachX() {
+        if (display_.empty()) {
+            reasons_.push_back("DISPLAY ist nicht gesetzt");
+            return false;
+        }
+        return Reached(ReachX(display_, display_is_option_ ? "-display " : "DISPLAY="));
+    }
+
+    bool Reached(const Reach& reach) {
+        if (!reach.reached) {
+            reasons_.push_back(reach.reason);
+        }
+        return reach.reached;
+    }
+
+    std::string NotInstalled(const QString& name) const {
+        if (name.startsWith(u"wayland")) {
+            return "Qts Wayland-Modul fehlt (Debian-Paket qt6-wayland)";
+        }
+        return "Qt hat keine Plattform „" + name.toStdString() + "“, nur " +
+               installed_.join(QStringLiteral(", ")).toStdString();
+    }
+
+    QStringList installed_;
+    std::string display_;
+    bool display_is_option_;
+    std::string wayland_;
+    std::vector<std::string> reasons_;
+};
+
 }  // namespace
 
 std::optional<std::string> ChooseDisplayPlatform(int argc, char* argv[]) {
-    if (PlatformGivenAsArgument(argc, argv)) {
-        return std::nullopt;
+    const QtOptions options = ReadQtOptions(argc, argv);
+    PlatformSearch search(options);
+    const QStringList named = options.platform.value_or(qEnvironmentVariable("QT_QPA_PLATFORM"))
+                                  .split(u';', Qt::SkipEmptyParts);
+    if (!named.isEmpty()) {
+        // Qt tries the named platforms in turn and takes the first that starts.
+        for (const QString& platform : named) {
+            if (search.CanStart(platform)) {
+                return std::nullopt;
+            }
+        }
+        return search.Failure(true);
     }
-    const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
-    const QStringList named = chosen.split(u';', Qt::SkipEmptyParts);
-    bool x_asked = named.isEmpty();
-    bool wayland_asked = named.isEmpty();
-    for (const QString& platform : named) {
-        if (platform == u"xcb") {
-            x_asked = true;
-        } else if (platform.startsWith(u"wayland")) {
-            wayland_asked = true;
-        } else {
-            return std::nullopt;  // another platform needs no display of these
+    for (const QString& platform : search.Unnamed()) {
+        if (search.CanStart(platform)) {
+            qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
+            return std::nullopt;
         }
     }
-    QStringList reachable;
-    std::vector<std::string> reasons;
-    const std::string wayland = qEnvironmentVariable("WAYLAND_DISPLAY").toStdString();
-    if (wayland_asked && !wayland.empty()) {
-        const Reach reach = ReachWayland(wayland);
-        reach.reached ? void(reachable << QStringLiteral("wayland"))
-                      : reasons.push_back(reach.reason);
-    }
-    const std::string x = qEnvironmentVariable("DISPLAY").toStdString();
-    if (x_asked && !x.empty()) {
-        const Reach reach = ReachX(x);
-        reach.reached ? void(reachable << QStringLiteral("xcb")) : reasons.push_back(reach.reason);
-    }
-    if (!reachable.isEmpty()) {
-        if (named.isEmpty()) {
-            qputenv("QT_QPA_PLATFORM", reachable.join(u';').toLocal8Bit());
-        }
-        return std::nullopt;
-    }
-    if (!reasons.empty()) {
-        return Message(reasons);
-    }
-    if (x_asked && x.empty()) {
-        reasons.push_back(wayland_asked && wayland.empty()
-                              ? "DISPLAY und WAYLAND_DISPLAY sind nicht gesetzt"
-                              : "DISPLAY ist nicht gesetzt");
-    } else if (wayland_asked && wayland.empty()) {
-        reasons.push_back("WAYLAND_DISPLAY ist nicht gesetzt");
-    }
-    return Message(reasons);
+    return search.Failure(false);
 }
 
 }  // namespace tolvek

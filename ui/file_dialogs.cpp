@@ -11,6 +11,8 @@
 #include <QListView>
 #include <QLocale>
 
+#include "ui/dialog_size.h"
+
 namespace tolvek {
 
 namespace {
@@ -63,17 +65,20 @@ void KeepSelectionInShownFolder(QFileDialog& dialog) {
                      });
 }
 
-QFileDialog* MakeFileDialog(QWidget* window, QFileDialog::AcceptMode mode, const QString& filter) {
+// A dialog that lists the files of one type: type_name (the filter's name) and extension.
+QFileDialog* MakeFileDialog(QWidget* window, QFileDialog::AcceptMode mode, const QString& type_name,
+                            const QString& extension) {
     auto* const dialog = new QFileDialog(window);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(QFileDialog::AnyFile);  // neither the file nor its folder must exist
-    dialog->setNameFilter(filter);
+    dialog->setNameFilter(type_name + QStringLiteral(" (*.") + extension + QStringLiteral(")"));
     dialog->setSizeGripEnabled(true);
     dialog->setProxyModel(new FileColumns(dialog));
     KeepSelectionInShownFolder(*dialog);  // after the proxy, which brings its own selection
+    GiveFirstSize(*dialog, extension);
     return dialog;
 }
 
@@ -81,12 +86,13 @@ QFileDialog* MakeFileDialog(QWidget* window, QFileDialog::AcceptMode mode, const
 
 QFileDialog* MakeOpenDialog(QWidget* window) {
     // No title set: an empty one would replace the toolkit's default by the program's name.
-    return MakeFileDialog(window, QFileDialog::AcceptOpen, QStringLiteral("TXT (*.txt)"));
+    return MakeFileDialog(window, QFileDialog::AcceptOpen, QStringLiteral("TXT"),
+                          QStringLiteral("txt"));
 }
 
 QFileDialog* MakeSaveDialog(QWidget* window) {
-    QFileDialog* const dialog =
-        MakeFileDialog(window, QFileDialog::AcceptSave, QStringLiteral("WAV (*.wav)"));
+    QFileDialog* const dialog = MakeFileDialog(window, QFileDialog::AcceptSave,
+                                               QStringLiteral("WAV"), QStringLiteral("wav"));
     dialog->setWindowTitle(QStringLiteral("Speichern"));
     dialog->setDefaultSuffix(QStringLiteral("wav"));
     return dialog;

@@ -1,6 +1,7 @@
 #include "wave/wave_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,6 +138,48 @@ void WaveWriter::ReopenAtStart() {
 
 void WaveWriter::CloseOutput() {
     CloseChecked();
+}
+
+void WaveWriter::FinishForWhatItHolds(std::int32_t r) noexcept {
+    if (!fd_.is_open()) {
+        return;
+    }
+    try {
+        if (!failed_) {
+            Flush();
+        }
+    } catch (const IoError&) {
+        // The disk took what it could of the buffer.
+    }
+    try {
+        RewriteHeaderForWhatItHolds(r);
+    } catch (const IoError&) {
+        // The disk took no more: the file keeps what it got.
+    }
+    fd_.Reset();
+}
+
+void WaveWriter::RewriteHeaderForWhatItHolds(std::int32_t r) {
+    struct stat info {};
+    if (::fstat(fd_.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return;
+    }
+    const auto size = static_cast<std::int64_t>(info.st_size);
+    const std::int64_t held =
+        std::min<std::int64_t>(std::max<std::int64_t>(size - kHeaderSize, 0) / 2, kMaxSampleCount);
+    // A write that stopped inside a sample leaves its first byte, which is no sample; should it
+    // stay, the header still tells the whole ones.
+    const bool half_sample = size > kHeaderSize && (size - kHeaderSize) % 2 != 0;
+    [[maybe_unused]] const bool cut = half_sample && ::ftruncate(fd_.get(), size - 1) == 0;
+    if (::lseek(fd_.get(), 0, SEEK_SET) != 0) {
+        return;
+    }
+    used_ = 0;
+    failed_ = false;
+    position_ = 0;
+    writeback_start_ = 0;
+    WriteHeader(held, r);
+    Flush();
 }
 
 void WaveWriter::CloseChecked() {

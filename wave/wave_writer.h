@@ -86,6 +86,12 @@ public:
 
     void CloseOutput();
 
+    // After a failure: writes out what is buffered as far as the disk takes it, cuts a half
+    // sample off the file's end, rewrites the header for the whole samples the file holds at
+    // rate r and closes the file, raising nothing. Only the closing is done for a file that is
+    // no regular one (a device), and nothing at all once the file is closed.
+    void FinishForWhatItHolds(std::int32_t r) noexcept;
+
     bool is_open() const noexcept { return fd_.is_open(); }
 
 private:
@@ -98,6 +104,9 @@ private:
     // command line's, before it renames the file into place) finds little left to wait for.
     void StartWriteback(std::uint64_t size);
     void CloseChecked();
+    // The header for the whole samples of the file as it is on the disk, at rate r, written
+    // over its first bytes; nothing for a file that is no regular one.
+    void RewriteHeaderForWhatItHolds(std::int32_t r);
 
     std::string path_;
     UniqueFd fd_;

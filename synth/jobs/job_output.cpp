@@ -19,4 +19,8 @@ void WaveOutput::Finish(std::int64_t sample_count, std::int32_t sample_rate) {
     writer_.CloseOutput();
 }
 
+void WaveOutput::FinishAfterFailure(std::int32_t sample_rate) noexcept {
+    writer_.FinishForWhatItHolds(sample_rate);
+}
+
 }  // namespace tolvek

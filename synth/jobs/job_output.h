@@ -19,18 +19,25 @@ public:
     virtual SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) = 0;
     virtual void Finish(std::int64_t sample_count, std::int32_t sample_rate) = 0;
 
+    // In place of Finish, when the job fails once Begin has returned: the file is left telling
+    // what it holds, as far as the disk allows, and nothing is raised, so that the job's own
+    // failure goes on. Nothing by default, for an output that keeps no file of a failed job.
+    virtual void FinishAfterFailure(std::int32_t /*sample_rate*/) noexcept {}
+
     // The most samples the file can describe.
     virtual std::int64_t SampleLimit() const = 0;
 };
 
 // A WAV file. Its header is written first, for the length or else the provisional count, and
 // rewritten in place by Finish unless it already tells the samples and rate it is finished for.
+// After a failure it is rewritten for the whole samples that reached the file.
 class WaveOutput final : public JobOutput {
 public:
     explicit WaveOutput(std::string path) : path_(std::move(path)) {}
 
     SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) override;
     void Finish(std::int64_t sample_count, std::int32_t sample_rate) override;
+    void FinishAfterFailure(std::int32_t sample_rate) noexcept override;
     std::int64_t SampleLimit() const override { return kMaxSampleCount; }
 
 private:

@@ -17,10 +17,22 @@ namespace tolvek {
 
 namespace {
 
+// Finishes the output for the samples it holds; should that fail, the file is left telling
+// what did reach it.
+void FinishOutput(JobOutput& output, std::int64_t sample_count, std::int32_t sample_rate) {
+    try {
+        output.Finish(sample_count, sample_rate);
+    } catch (...) {
+        output.FinishAfterFailure(sample_rate);
+        throw;
+    }
+}
+
 // A Morse file: begun (a WAV file with its provisional header), keyed, and finished for
 // what it holds. After a FileFinishingError (such as the size limit) the file is finished
-// too before the error goes on, so that it stays valid. The style's lead-in and lead-out
-// silences stand before and after the keying.
+// too before the error goes on, so that it stays valid; after any other failure it is left
+// telling the samples that reached it. The style's lead-in and lead-out silences stand
+// before and after the keying.
 template <typename KeyAll>
 void RenderMorseFile(JobOutput& output, JobEvents& events, const GeneratorSettings& settings,
                      const KeyingStyle& style, KeyAll key_all) {
@@ -30,9 +42,8 @@ void RenderMorseFile(JobOutput& output, JobEvents& events, const GeneratorSettin
     keyer.BeforeEachWrite([&events](std::int64_t samples) { events.BeforeElement(samples); });
     // The header takes the rate of the job's end, unless that is negative: then the rate
     // the samples were keyed at.
-    const auto finish = [&] {
-        output.Finish(keyer.SampleCount(),
-                      settings.SampleRate >= 0 ? settings.SampleRate : keyer.KeyedSampleRate());
+    const auto header_rate = [&] {
+        return settings.SampleRate >= 0 ? settings.SampleRate : keyer.KeyedSampleRate();
     };
     try {
         if (style.lead_in_ms > 0) {
@@ -46,10 +57,13 @@ void RenderMorseFile(JobOutput& output, JobEvents& events, const GeneratorSettin
             throw NegativeRateError(settings.SampleRate);
         }
     } catch (const FileFinishingError&) {
-        finish();
+        FinishOutput(output, keyer.SampleCount(), header_rate());
+        throw;
+    } catch (...) {
+        output.FinishAfterFailure(header_rate());
         throw;
     }
-    finish();
+    FinishOutput(output, keyer.SampleCount(), header_rate());
 }
 
 std::span<const std::uint8_t> BytesOf(std::string_view text) {
@@ -76,9 +90,12 @@ void RenderString(const GeneratorSettings& settings, std::string_view text, JobO
 void RenderTextFile(const GeneratorSettings& settings, const std::string& text_path,
                     JobOutput& output, JobEvents& events, const KeyingStyle& style) {
     CheckTextFileCommands(text_path, style, settings.SampleRate);
+    // The text is opened and its first bytes read before the output is begun, so that a text
+    // that cannot be read leaves a file already at the output's path as it was.
+    TextReader text;
+    text.Open(text_path);
+    text.AtEnd();
     RenderMorseFile(output, events, settings, style, [&](MorseKeyer& keyer) {
-        TextReader text;
-        text.Open(text_path);
         std::int64_t total = 0;
         while (!text.AtEnd()) {
             events.Pump();
@@ -112,10 +129,13 @@ void RenderSineTone(const GeneratorSettings& settings, JobOutput& output, JobEve
             WriteSineSamples(counted, settings, count, pump);
         }
     } catch (const FileFinishingError&) {
-        output.Finish(counted.count(), sample_rate);
+        FinishOutput(output, counted.count(), sample_rate);
+        throw;
+    } catch (...) {
+        output.FinishAfterFailure(sample_rate);
         throw;
     }
-    output.Finish(counted.count(), sample_rate);
+    FinishOutput(output, counted.count(), sample_rate);
 }
 
 void RenderString(const std::string& path, std::string_view text, const GeneratorSettings& settings,

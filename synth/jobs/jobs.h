@@ -17,7 +17,8 @@ namespace tolvek {
 // finish; and the events they report to. The Morse jobs key in the window's keying unless a
 // style says otherwise. After a FileFinishingError (the output's size limit, a stop raised by
 // an event) the output is finished for the samples it holds before the error goes on; after
-// any other failure what was written stays as it is.
+// any other failure once the output is begun, it is left telling the samples that reached it
+// (JobOutput::FinishAfterFailure).
 
 // Keys the bytes of text, with Pump and BeforeCharacter before every character.
 void RenderString(const GeneratorSettings& settings, std::string_view text, JobOutput& output,
@@ -25,7 +26,9 @@ void RenderString(const GeneratorSettings& settings, std::string_view text, JobO
 
 // Keys the text file at text_path: a counting pass and a keying pass, both up to the file's end
 // or its first byte 0x1A, with Pump before every character of both and Progress and
-// BeforeCharacter before every keyed one. The caller sees to it that the output is not the text.
+// BeforeCharacter before every keyed one. The text is opened, and its first bytes read, before
+// the output is begun: a text that cannot be read begins none. The caller sees to it that the
+// output is not the text.
 void RenderTextFile(const GeneratorSettings& settings, const std::string& text_path,
                     JobOutput& output, JobEvents& events, const KeyingStyle& style = {});
 

@@ -109,7 +109,8 @@ TEST_F(SineJobTest, SettingsChangedInsideThePumpReachTheNextSampleButNotTheCount
     }
 }
 
-TEST_F(SineJobTest, ARateBecomingZeroStopsWithTheFullCountHeaderAndTheSamplesBefore) {
+// The header then tells the samples written before, at the rate of the tone's start.
+TEST_F(SineJobTest, ARateBecomingZeroStopsWithTheSamplesBeforeAndTheirHeader) {
     GeneratorSettings settings{.SineSeconds = 1};
     int pumps = 0;
     try {
@@ -124,7 +125,7 @@ TEST_F(SineJobTest, ARateBecomingZeroStopsWithTheFullCountHeaderAndTheSamplesBef
     }
     const std::string bytes = ReadFileBytes(path_);
     ASSERT_EQ(bytes.size(), 44U + 200U);
-    EXPECT_TRUE(test::HasHeader(bytes, 8000, 8000));
+    EXPECT_TRUE(test::HasHeader(bytes, 100, 8000));
     const std::vector<std::int16_t> samples = SamplesOf(bytes);
     for (std::int32_t k = 1; k <= 100; ++k) {
         EXPECT_EQ(samples[static_cast<std::size_t>(k - 1)],

@@ -23,10 +23,6 @@ using test::WriteFileBytes;
 const EventPump kNoEvents = [] {};
 const ProgressSink kNoProgress = [](std::int32_t) {};
 
-const char kProvisionalHeader[] =
-    "52 49 46 46 68 AC 00 00 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 01 00 40 1F 00 00 80 "
-    "3E 00 00 02 00 10 00 64 61 74 61 44 AC 00 00";
-
 class TextJobTest : public ::testing::Test {
 protected:
     // Runs the job on text_path_; on_pump gets the number of the pump call (from 1).
@@ -99,7 +95,9 @@ TEST_F(TextJobTest, EAloneIsAValidFileOf2400Samples) {
     EXPECT_TRUE(test::IsWaveFile(output_path_, 2400, 8000));
 }
 
-TEST_F(TextJobTest, ATextThatCannotBeReadLeavesOnlyTheProvisionalHeader) {
+// The text is opened and first read before the output is made: a file already at the
+// output's path stays as it was.
+TEST_F(TextJobTest, ATextThatCannotBeReadLeavesTheOutputUntouched) {
     std::filesystem::create_directory(dir_.path() / "folder.txt");
     struct Case {
         std::string text_path;
@@ -111,6 +109,7 @@ TEST_F(TextJobTest, ATextThatCannotBeReadLeavesOnlyTheProvisionalHeader) {
         {dir_.File("missing/brief.txt"), 3, "Ungültiger Dateiname"},
         {dir_.File("folder.txt"), 5, "Dateizugriff verweigert"},
     };
+    WriteFileBytes(output_path_, "a finished file");
     for (const Case& c : cases) {
         text_path_ = c.text_path;
         try {
@@ -120,7 +119,7 @@ TEST_F(TextJobTest, ATextThatCannotBeReadLeavesOnlyTheProvisionalHeader) {
             EXPECT_EQ(error.code(), c.code) << c.text_path;
             EXPECT_STREQ(error.what(), c.message) << c.text_path;
         }
-        EXPECT_EQ(test::ToHex(ReadFileBytes(output_path_)), kProvisionalHeader) << c.text_path;
+        EXPECT_EQ(ReadFileBytes(output_path_), "a finished file") << c.text_path;
         EXPECT_EQ(pumps_, 0) << c.text_path;
     }
 }

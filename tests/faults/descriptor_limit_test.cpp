@@ -1,10 +1,8 @@
-// Too many open files, made real with a descriptor limit in a child process: either the
-// output cannot be created at all, or (text job) the output is created and the text cannot
-// be opened after it.
+// Too many open files, made real with a descriptor limit in a child process: the output
+// cannot be created, or (text job) the text cannot be opened, which it is before the output
+// is made. Either way a file already at the output's path stays as it was.
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "child_job.h"
 #include "fault_jobs.h"
@@ -12,8 +10,6 @@
 #include "synth/settings/errors.h"
 #include "synth/settings/generator_settings.h"
 #include "temp_dir.h"
-#include "wave/wave_writer.h"
-#include "wave_header.h"
 
 namespace tolvek::testing {
 namespace {
@@ -22,7 +18,6 @@ struct DescriptorCase {
     const char* name;
     JobKind kind;
     int free_descriptors;
-    bool output_created;
 };
 
 void PrintTo(const DescriptorCase& c, std::ostream* out) {
@@ -39,6 +34,7 @@ TEST_P(DescriptorLimitTest, JobRaisesTooManyOpenFiles) {
     const JobRunner job(c.kind, folder_, "E E");
     const GeneratorSettings settings;
     const std::string output = folder_.File("out.wav");
+    test::WriteFileBytes(output, "a finished file");
 
     const auto limit = [&] {
         // The sanitizers check an error's dynamic type with the help of a pipe, which a full
@@ -53,20 +49,15 @@ TEST_P(DescriptorLimitTest, JobRaisesTooManyOpenFiles) {
     EXPECT_EQ(outcome.kind, "IoError");
     EXPECT_EQ(outcome.code, kErrorTooManyOpenFiles);
     EXPECT_EQ(outcome.message, "Zu viele geöffnete Dateien");
-    if (c.output_created) {
-        EXPECT_EQ(test::ReadFileBytes(output),
-                  test::ExpectedHeader(kProvisionalCount, settings.SampleRate));
-    } else {
-        EXPECT_FALSE(std::filesystem::exists(output));
-    }
+    EXPECT_EQ(test::ReadFileBytes(output), "a finished file");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AllJobs, DescriptorLimitTest,
-    ::testing::Values(DescriptorCase{"SineCannotCreate", JobKind::kSine, 0, false},
-                      DescriptorCase{"StringCannotCreate", JobKind::kString, 0, false},
-                      DescriptorCase{"TextCannotCreate", JobKind::kText, 0, false},
-                      DescriptorCase{"TextCannotOpenItsText", JobKind::kText, 1, true}),
+    ::testing::Values(DescriptorCase{"SineCannotCreate", JobKind::kSine, 0},
+                      DescriptorCase{"StringCannotCreate", JobKind::kString, 0},
+                      DescriptorCase{"TextCannotOpenItsText", JobKind::kText, 0},
+                      DescriptorCase{"TextOpenedCannotCreate", JobKind::kText, 1}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A file-size limit makes the kernel fail the write that passes it, at a byte of the test's
 // choosing: inside the header, right after it, in the middle of a sample, and after the
-// writer's first full buffer has gone out.
+// writer's first full buffer has gone out. The half sample before the limit is cut off.
 
 #include <gtest/gtest.h>
 
@@ -28,18 +28,17 @@ GeneratorSettings LongJobSettings() {
     return settings;
 }
 
-// The bytes a job leaves when its writes stop at limit: a Morse file still carries its
-// provisional header, a sine file the header of its full count.
-std::string ExpectedPrefix(JobKind kind, const std::string& finished,
-                           const GeneratorSettings& settings, std::size_t limit) {
-    std::string expected = finished;
-    if (IsMorseJob(kind)) {
-        const std::string provisional =
-            test::ExpectedHeader(kProvisionalCount, settings.SampleRate);
-        std::copy(provisional.begin(), provisional.end(), expected.begin());
+// The bytes a job leaves when its writes stop at limit: the whole samples that reached the
+// file behind the header that tells just them, at the rate of the job (a header cut short
+// where the limit falls inside it), for a Morse file and a sine file alike.
+std::string ExpectedLeftover(const std::string& finished, const GeneratorSettings& settings,
+                             std::size_t limit) {
+    if (limit < kHeaderSize) {
+        return test::ExpectedHeader(0, settings.SampleRate).substr(0, limit);
     }
-    expected.resize(limit);
-    return expected;
+    const std::size_t held = (limit - kHeaderSize) / 2;
+    return test::ExpectedHeader(static_cast<std::uint32_t>(held), settings.SampleRate) +
+           finished.substr(kHeaderSize, 2 * held);
 }
 
 class FileSizeLimitTest : public ::testing::TestWithParam<std::tuple<JobKind, rlim_t>> {
@@ -47,7 +46,7 @@ protected:
     test::TempDir folder_;
 };
 
-TEST_P(FileSizeLimitTest, JobStopsWithTheSystemErrorAndKeepsEveryByteBeforeIt) {
+TEST_P(FileSizeLimitTest, JobStopsWithTheSystemErrorAndItsFileTellsTheSamplesItHolds) {
     const auto [kind, limit] = GetParam();
     const GeneratorSettings settings = LongJobSettings();
     const JobRunner job(kind, folder_, kText);
@@ -64,7 +63,7 @@ TEST_P(FileSizeLimitTest, JobStopsWithTheSystemErrorAndKeepsEveryByteBeforeIt) {
     EXPECT_EQ(outcome.kind, "IoError");
     EXPECT_EQ(outcome.code, EFBIG);
     EXPECT_EQ(outcome.message, "E/A-Fehler " + std::to_string(EFBIG));
-    EXPECT_EQ(test::ReadFileBytes(output), ExpectedPrefix(kind, finished, settings, limit));
+    EXPECT_EQ(test::ReadFileBytes(output), ExpectedLeftover(finished, settings, limit));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,8 +10,6 @@
 #include "synth/settings/errors.h"
 #include "synth/settings/generator_settings.h"
 #include "temp_dir.h"
-#include "wave/wave_writer.h"
-#include "wave_header.h"
 
 namespace tolvek::testing {
 namespace {
@@ -55,11 +53,14 @@ INSTANTIATE_TEST_SUITE_P(CountingAndKeyingPass, OutputRemovedTest,
                              return "AtPumpCall" + std::to_string(test.param);
                          });
 
-TEST(TextIsDirectoryTest, FirstReadFailsWithAccessDeniedAndLeavesTheProvisionalHeader) {
+// Its first read comes before the output is begun, so a file already at the output's path
+// stays as it was.
+TEST(TextIsDirectoryTest, FirstReadFailsWithAccessDeniedAndLeavesTheOutputUntouched) {
     const test::TempDir folder;
     const std::string directory = folder.File("notes.txt");
     std::filesystem::create_directory(directory);
     const std::string output = folder.File("notes.wav");
+    test::WriteFileBytes(output, "a finished file");
     const GeneratorSettings settings;
     int pump_calls = 0;
 
@@ -72,8 +73,7 @@ TEST(TextIsDirectoryTest, FirstReadFailsWithAccessDeniedAndLeavesTheProvisionalH
         EXPECT_STREQ(error.what(), "Dateizugriff verweigert");
     }
     EXPECT_EQ(pump_calls, 0);
-    EXPECT_EQ(test::ReadFileBytes(output),
-              test::ExpectedHeader(kProvisionalCount, settings.SampleRate));
+    EXPECT_EQ(test::ReadFileBytes(output), "a finished file");
 }
 
 }  // namespace

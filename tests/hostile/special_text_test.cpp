@@ -1,6 +1,7 @@
 // A text that is not a regular file would hang the job: a pipe without a writer blocks its
 // opening, a device like /dev/zero never ends its counting pass. The job refuses it when
-// it opens the text, before any pump, and the output keeps its provisional header.
+// it opens the text, before any pump and before its output is made: a file already at the
+// output's path stays as it was.
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -17,8 +18,6 @@
 #include "synth/jobs/jobs.h"
 #include "synth/settings/errors.h"
 #include "temp_dir.h"
-#include "wave/wave_writer.h"
-#include "wave_header.h"
 
 namespace tolvek {
 namespace {
@@ -50,6 +49,7 @@ std::string Refusal(const std::string& path) {
 class SpecialTextTest : public ::testing::Test {
 protected:
     void ExpectRefused(const std::string& text_path) {
+        test::WriteFileBytes(output_path_, "a finished file");
         int pumps = 0;
         try {
             RenderTextFile(
@@ -60,9 +60,7 @@ protected:
             EXPECT_EQ(error.what(), Refusal(text_path));
         }
         EXPECT_EQ(pumps, 0) << text_path;
-        const std::string bytes = test::ReadFileBytes(output_path_);
-        EXPECT_EQ(bytes.size(), 44u) << text_path;
-        EXPECT_TRUE(test::HasHeader(bytes, kProvisionalCount, 8000)) << text_path;
+        EXPECT_EQ(test::ReadFileBytes(output_path_), "a finished file") << text_path;
     }
 
     test::TempDir dir_;

@@ -209,40 +209,45 @@ TEST_P(FailingCommand, ShowsTheErrorBoxAndTheWindowGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     , FailingCommand,
-    ::testing::Values(FailureCase{"MissingTextFile",
-                                  &U::Button1,
-                                  "fehlt.txt",
-                                  nullptr,
-                                  "Datei nicht gefunden.",
-                                  {"fehlt.wav"}},
-                      FailureCase{"StringIntoMissingFolder",
-                                  &U::Button2,
-                                  "nirgends/a.wav",
-                                  nullptr,
-                                  "Ungültiger Dateiname.",
-                                  {}},
-                      FailureCase{"ToneIntoMissingFolder",
-                                  &U::Button3,
-                                  "nirgends/a.wav",
-                                  nullptr,
-                                  "Ungültiger Dateiname.",
-                                  {}},
-                      // ENOSPC has no message of its own: the system's code is shown.
-                      FailureCase{"StringOntoAFullDisk",
-                                  &U::Button2,
-                                  "voll.wav",
-                                  "/dev/full",
-                                  "E/A-Fehler 28.",
-                                  {"voll.wav"}}),
+    ::testing::Values(
+        FailureCase{
+            "MissingTextFile", &U::Button1, "fehlt.txt", nullptr, "Datei nicht gefunden.", {}},
+        FailureCase{"StringIntoMissingFolder",
+                    &U::Button2,
+                    "nirgends/a.wav",
+                    nullptr,
+                    "Ungültiger Dateiname.",
+                    {}},
+        FailureCase{"ToneIntoMissingFolder",
+                    &U::Button3,
+                    "nirgends/a.wav",
+                    nullptr,
+                    "Ungültiger Dateiname.",
+                    {}},
+        // ENOSPC has no message of its own: the system's code is shown.
+        FailureCase{"StringOntoAFullDisk",
+                    &U::Button2,
+                    "voll.wav",
+                    "/dev/full",
+                    "E/A-Fehler 28.",
+                    {"voll.wav"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(Commands, AMissingTextFileLeavesTheProvisionalHeader) {
-    answerer.PlanDialog(TypeName(folder.File("fehlt.txt")));
+// A name typed without its extension, where the WAV file of that name is already there.
+TEST_F(Commands, AMissingTextLeavesTheFileOfItsNameUntouched) {
+    WriteFileBytes(folder.File("brief.txt"), kLetter);
+    answerer.PlanDialog(TypeName(folder.File("brief.txt")));
+    Click(*form.Button1);
+    const std::string finished = ReadFileBytes(folder.File("brief.wav"));
+    std::filesystem::remove(folder.File("brief.txt"));
+
+    answerer.PlanDialog(TypeName(folder.File("brief")));
     Click(*form.Button1);
     ASSERT_EQ(answerer.boxes().size(), 1u);
-    EXPECT_EQ(FileSize(folder.File("fehlt.wav")), 44u);
-    EXPECT_EQ(U32At(ReadFileBytes(folder.File("fehlt.wav")), 40), 22050u * 2);
-    EXPECT_EQ(form.ProgressBar1->value(), 0);
+    EXPECT_EQ(answerer.boxes().front().text, "Datei nicht gefunden.");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"brief.wav"});
+    EXPECT_EQ(ReadFileBytes(folder.File("brief.wav")), finished);
+    EXPECT_EQ(form.ProgressBar1->value(), 100) << "the bar keeps what the last job left";
 }
 
 TEST_F(Commands, APitchMovedDuringTheToneChangesTheLaterSamplesOnly) {
@@ -292,8 +297,11 @@ TEST_F(Commands, ARateOfZeroDuringTheToneEndsItWithDivisionByZero) {
     EXPECT_EQ(form.ComboBox1->currentText(), "000");
     ASSERT_EQ(answerer.boxes().size(), 1u);
     EXPECT_EQ(answerer.boxes().front().text, "Gleitkommadivision durch Null.");
-    EXPECT_EQ(U32At(ReadFileBytes(out), 40), 800000u * 2);
-    EXPECT_LT(FileSize(out), 44u + 800000u * 2);
+    // The header tells the samples written before, at the rate of the tone's start.
+    const std::string left = ReadFileBytes(out);
+    ASSERT_LT(left.size(), 44u + 800000u * 2);
+    ASSERT_EQ((left.size() - 44) % 2, 0u);
+    EXPECT_TRUE(HasHeader(left, static_cast<std::uint32_t>((left.size() - 44) / 2), 8000));
     EXPECT_TRUE(form.Button3->isEnabled());
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "temp_dir.h"
+#include "ui/qt_settings.h"
 #include "ui/window_style.h"
 
 // The window needs an application object; the tests run it on Qt's offscreen platform
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+    tolvek::KeepNoQtSettings();
     tolvek::UseClassicWindowStyle();
     return RUN_ALL_TESTS();
 }

@@ -2,17 +2,19 @@
 
 #include <QApplication>
 
+#include "ui/qt_settings.h"
 #include "ui/qt_translations.h"
 #include "ui/window_style.h"
 
-// The window as the program sets it up: its style and Qt's German texts, on Qt's
-// offscreen platform unless told otherwise.
+// The window as the program sets it up: its style, Qt's German texts and no settings file of
+// Qt's, on Qt's offscreen platform unless told otherwise.
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+    tolvek::KeepNoQtSettings();
     const tolvek::QtGermanTranslations translations;
     tolvek::UseClassicWindowStyle();
     return RUN_ALL_TESTS();
