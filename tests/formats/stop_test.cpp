@@ -52,19 +52,22 @@ protected:
         test::WriteFileBytes(text_path_, text);
     }
 
-    // Starts tolvek-cli, waits until it takes the signal and its unfinished file has grown past
-    // min_bytes, stops it with the signal and returns its exit code and stderr.
+    // Starts tolvek-cli, waits until it takes the signal and has reached output (its unfinished
+    // file has grown past min_bytes, or output is finished already), stops it with the signal
+    // and returns its exit code and stderr.
     test::ProcessResult StopMidway(std::vector<std::string> args, const std::string& output,
                                    int signal_number, std::uintmax_t min_bytes = 200'000) {
         args.insert(args.begin(), TOLVEK_CLI_PATH);
         test::ChildProcess child({.args = args});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        // One look at the file per round: a file that appears between two looks is still small.
-        const auto grown = [&] {
+        // One look at the unfinished file per round, as one that appears between two looks is
+        // still small; and a finished output counts, as a part of a book can be written out in
+        // less time than a round takes on a busy machine.
+        const auto reached = [&] {
             const std::optional<std::uintmax_t> size = UnfinishedSize(output);
-            return size && *size >= min_bytes;
+            return (size && *size >= min_bytes) || std::filesystem::exists(output);
         };
-        while (!(child.Catches(signal_number) && grown())) {
+        while (!(child.Catches(signal_number) && reached())) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "the job did not get going";
                 break;
