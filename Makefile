@@ -17,7 +17,7 @@ DEMO_FILE  ?= $(BUILD)/demo.wav
 all: build
 
 deps:
-	@scripts/install-deps run build test
+	@scripts/install-deps run build test package
 
 # Everything, the tests and benchmarks included.
 build: deps

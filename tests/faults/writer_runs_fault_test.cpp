@@ -22,6 +22,10 @@ constexpr std::int64_t kBufferWords = WaveWriter::kBufferSize / 2;
 
 enum class RunKind { kSamples, kSilence };
 
+void PrintTo(RunKind kind, std::ostream* out) {
+    *out << (kind == RunKind::kSamples ? "Samples" : "Silence");
+}
+
 // A run of three buffers and a part: samples that count up from 1, or silence.
 void WriteLongRun(WaveWriter& writer, RunKind kind) {
     constexpr std::int64_t kWords = 3 * kBufferWords + 100;
@@ -89,9 +93,7 @@ TEST_P(WriterRunsFaultTest, SizeLimitInsideTheRunKeepsEveryByteBeforeIt) {
 
 INSTANTIATE_TEST_SUITE_P(BothRuns, WriterRunsFaultTest,
                          ::testing::Values(RunKind::kSamples, RunKind::kSilence),
-                         [](const auto& test) {
-                             return test.param == RunKind::kSamples ? "Samples" : "Silence";
-                         });
+                         [](const auto& test) { return ::testing::PrintToString(test.param); });
 
 }  // namespace
 }  // namespace tolvek::testing

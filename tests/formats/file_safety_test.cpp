@@ -38,6 +38,10 @@ struct Row {
                                      std::string& message);
 };
 
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
 std::string Output(const test::TempDir& folder, const std::string& extension) {
     return folder.File("out." + extension);
 }

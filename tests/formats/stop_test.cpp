@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <thread>
 #include <tuple>
@@ -24,17 +25,21 @@ using test::ReadSoundFile;
 constexpr int kRate = 48000;
 
 // The size of the file being written for output: it grows under its unfinished name beside
-// the output until the job ends; -1 while there is none.
-std::uintmax_t UnfinishedSize(const std::string& output) {
+// the output until the job ends; none while there is no such file.
+std::optional<std::uintmax_t> UnfinishedSize(const std::string& output) {
     const std::filesystem::path target(output);
     const std::string prefix = "." + target.filename().string() + ".tolvek-unfinished-";
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ignored)) {
         if (entry.path().filename().string().starts_with(prefix)) {
-            return std::filesystem::file_size(entry.path(), ignored);
+            std::error_code gone;
+            const std::uintmax_t size = std::filesystem::file_size(entry.path(), gone);
+            if (!gone) {
+                return size;
+            }
         }
     }
-    return static_cast<std::uintmax_t>(-1);
+    return std::nullopt;
 }
 
 class StopTest : public ::testing::Test {
@@ -47,15 +52,22 @@ protected:
         test::WriteFileBytes(text_path_, text);
     }
 
-    // Starts tolvek-cli, waits until it takes the signal and its unfinished file has grown past
-    // min_bytes, stops it with the signal and returns its exit code and stderr.
+    // Starts tolvek-cli, waits until it takes the signal and has reached output (its unfinished
+    // file has grown past min_bytes, or output is finished already), stops it with the signal
+    // and returns its exit code and stderr.
     test::ProcessResult StopMidway(std::vector<std::string> args, const std::string& output,
                                    int signal_number, std::uintmax_t min_bytes = 200'000) {
         args.insert(args.begin(), TOLVEK_CLI_PATH);
         test::ChildProcess child({.args = args});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!(child.Catches(signal_number) && UnfinishedSize(output) >= min_bytes &&
-                 UnfinishedSize(output) != static_cast<std::uintmax_t>(-1))) {
+        // One look at the unfinished file per round, as one that appears between two looks is
+        // still small; and a finished output counts, as a part of a book can be written out in
+        // less time than a round takes on a busy machine.
+        const auto reached = [&] {
+            const std::optional<std::uintmax_t> size = UnfinishedSize(output);
+            return (size && *size >= min_bytes) || std::filesystem::exists(output);
+        };
+        while (!(child.Catches(signal_number) && reached())) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "the job did not get going";
                 break;
@@ -205,7 +217,7 @@ TEST_F(StopTest, ASplitJobStoppedByASignalKeepsItsPartsAndEndsTheOneItIsOn) {
         const std::int64_t n = FinishedPart(part(last));
         EXPECT_NEAR(ReportedSeconds(result.err, part(last)), static_cast<double>(n) / kRate, 0.05);
         for (int number = 1; number <= last + 1; ++number) {
-            EXPECT_EQ(UnfinishedSize(part(number)), static_cast<std::uintmax_t>(-1)) << number;
+            EXPECT_EQ(UnfinishedSize(part(number)), std::nullopt) << number;
         }
     }
 }

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <optional>
 
-#include "temp_dir.h"
+#include "runtime_folder.h"
 #include "ui/qt_settings.h"
 #include "ui/window_style.h"
 
@@ -13,12 +12,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // Qt wants a private runtime folder and warns without one: where no login session set
-    // one, the tests bring their own rather than use the user's.
-    std::optional<tolvek::test::TempDir> runtime_folder;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        qputenv("XDG_RUNTIME_DIR", runtime_folder.emplace().path().string().c_str());
-    }
+    const tolvek::test::RuntimeFolder runtime_folder;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     tolvek::KeepNoQtSettings();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "runtime_folder.h"
 #include "ui/qt_settings.h"
 #include "ui/qt_translations.h"
 #include "ui/window_style.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    const tolvek::test::RuntimeFolder runtime_folder;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     tolvek::KeepNoQtSettings();
