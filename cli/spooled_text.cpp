@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "cli/stop_signal.h"
 #include "wave/io_error.h"
 
 namespace tolvek::cli {
@@ -39,6 +40,7 @@ std::size_t ReadSome(int fd, std::vector<char>& chunk, const std::string& name,
                      const std::function<void()>& pump) {
     for (;;) {
         pump();
+        WaitUntilReadable(fd);
         const ssize_t got = ::read(fd, chunk.data(), chunk.size());
         if (got >= 0) {
             return static_cast<std::size_t>(got);

@@ -27,6 +27,12 @@ void InstallStopHandlers();
 // reader) fails because of the stop, which is what is to be reported.
 void ThrowIfStopRequested();
 
+// Waits until fd has something to read (or its end, or an error, which the read then tells),
+// and raises StopError for a stop asked for before or during the wait. The stop signals are
+// held back from the last look at the stop to the wait, which lets them in atomically, so that
+// a signal arriving just before a blocking read still ends it.
+void WaitUntilReadable(int fd);
+
 // The events of a command-line job: nothing changes its settings while it runs, and a signal
 // stops it at the next character or block.
 CallbackEvents StopEvents(const ProgressSink& progress = {});
