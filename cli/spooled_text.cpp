@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "cli/stop_signal.h"
+#include "wave/descriptor_write.h"
 #include "wave/io_error.h"
 
 namespace tolvek::cli {
@@ -20,18 +22,7 @@ constexpr const char* kInputName = "-";
 
 // Writes all of data, or returns the system's error number of the write that failed.
 int WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
+    return WriteToDescriptor(fd, std::as_bytes(std::span(data, size))).error_number;
 }
 
 // The bytes one read gives, 0 at the end. pump runs before each try, so also after a signal

@@ -8,7 +8,9 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <span>
 
+#include "wave/descriptor_write.h"
 #include "wave/io_error.h"
 
 namespace tolvek {
@@ -206,23 +208,19 @@ void WaveWriter::WriteOut(const std::uint8_t* data, std::size_t size) {
 }
 
 void WaveWriter::WriteAll(const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd_.get(), data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failed_ = true;
-            ThrowIoErrorFromErrno(path_);
-        }
-        if (written == 0) {
-            failed_ = true;
-            throw IoError(kErrorDiskFull);
-        }
-        StartWriteback(static_cast<std::uint64_t>(written));
-        data += written;
-        size -= static_cast<std::size_t>(written);
+    const DescriptorWriteResult result =
+        WriteToDescriptor(fd_.get(), std::as_bytes(std::span(data, size)));
+    if (result.written > 0) {
+        StartWriteback(static_cast<std::uint64_t>(result.written));
     }
+    if (result.complete()) {
+        return;
+    }
+    failed_ = true;
+    if (result.took_nothing) {
+        throw IoError(kErrorDiskFull);
+    }
+    throw IoErrorFromErrno(result.error_number, path_);
 }
 
 void WaveWriter::StartWriteback(std::uint64_t size) {

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "wave/descriptor_write.h"
+
 namespace tolvek::cli {
 
 namespace {
@@ -48,19 +50,12 @@ sf_count_t Read(void* data, sf_count_t count, void* user_data) {
 
 // The bytes that reached the descriptor; the reason of a failure stays in write_error.
 std::size_t WriteAll(DescriptorIo& io, std::span<const char> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size() && io.write_error == 0) {
-        const ssize_t written = ::write(io.fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            io.write_error = written < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += static_cast<std::size_t>(written);
+    if (io.write_error != 0) {
+        return 0;
     }
-    return done;
+    const DescriptorWriteResult result = WriteToDescriptor(io.fd, std::as_bytes(bytes));
+    io.write_error = result.error_number;
+    return result.written;
 }
 
 // A short count tells libsndfile the write failed.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/encode/mp3_info_frame.h"
+#include "wave/descriptor_write.h"
 #include "wave/io_error.h"
 
 namespace tolvek::cli {
@@ -30,21 +31,12 @@ void Mp3FrameFile::WriteAll(std::span<const unsigned char> bytes, std::int64_t a
     if (!fd_.is_open()) {
         throw IoErrorFromErrno(EBADF, path_);
     }
-    while (!bytes.empty()) {
-        const ssize_t done = at < 0 ? ::write(fd_.get(), bytes.data(), bytes.size())
-                                    : ::pwrite(fd_.get(), bytes.data(), bytes.size(), at);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            throw IoErrorFromErrno(done < 0 ? errno : ENOSPC, path_);
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(done));
-        if (at < 0) {
-            written_ += done;
-        } else {
-            at += done;
-        }
+    const DescriptorWriteResult result = WriteToDescriptor(fd_.get(), std::as_bytes(bytes), at);
+    if (at < 0) {
+        written_ += static_cast<std::int64_t>(result.written);
+    }
+    if (!result.complete()) {
+        throw IoErrorFromErrno(result.error_number, path_);
     }
 }
 

@@ -3,8 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <span>
 
+#include "wave/descriptor_write.h"
 #include "wave/io_error.h"
 #include "wave/unique_fd.h"
 
@@ -15,15 +16,10 @@ void WriteTextFile(const std::string& path, std::string_view text) {
     if (!fd.is_open()) {
         ThrowIoErrorFromErrno(path);
     }
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd.get(), text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowIoErrorFromErrno(path);
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
+    if (const DescriptorWriteResult result =
+            WriteToDescriptor(fd.get(), std::as_bytes(std::span(text.data(), text.size())));
+        !result.complete()) {
+        throw IoErrorFromErrno(result.error_number, path);
     }
     if (::close(fd.Release()) != 0) {
         ThrowIoErrorFromErrno(path);

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "file_bytes.h"
 #include "synth/jobs/jobs.h"
 #include "synth/tone/tone.h"
@@ -22,12 +23,6 @@ using test::ReadFileBytes;
 
 class CliTest : public ::testing::Test {
 protected:
-    test::ProcessResult Cli(std::vector<std::string> args,
-                            const char* locale = test::kGermanLocale) {
-        args.insert(args.begin(), TOLVEK_CLI_PATH);
-        return test::RunProcess({.args = args, .locale = locale});
-    }
-
     test::TempDir dir_;
     const std::string text_path_ = dir_.File("brief.txt");
 };
@@ -74,7 +69,7 @@ TEST_F(CliTest, CommandsWriteTheFilesOfTheCoreJobs) {
          }},
     };
     for (const Case& c : cases) {
-        const test::ProcessResult result = Cli(c.args);
+        const test::ProcessResult result = test::RunCli(c.args);
         c.core_job();
         EXPECT_EQ(result.exit_code, 0) << c.args[0] << ' ' << c.written;
         EXPECT_EQ(result.err, "") << c.written;
@@ -121,7 +116,8 @@ TEST_F(CliTest, EveryPitchOfTheWindowIsTakenAtAnyRateWithTheWindowsBytes) {
         };
         for (const Job& job : jobs) {
             std::filesystem::remove(out);
-            const test::ProcessResult result = Cli(job.args, test::kEnglishLocale);
+            const test::ProcessResult result =
+                test::RunCli(job.args, {.locale = test::kEnglishLocale});
             job.core_job();
             EXPECT_EQ(result.exit_code, 0) << job.args[0] << ' ' << pitch << " Hz at " << rate;
             EXPECT_EQ(result.err, aliases ? note : "") << pitch << " Hz at " << rate;
@@ -132,10 +128,11 @@ TEST_F(CliTest, EveryPitchOfTheWindowIsTakenAtAnyRateWithTheWindowsBytes) {
     for (const auto& [pitch, rate] :
          {std::pair{"2501", "5000"}, {"499", "998"}, {"4000", "8000"}}) {
         const test::ProcessResult result =
-            Cli({"string", "--pitch", pitch, "--rate", rate, "-o", out, "E"});
+            test::RunCli({"string", "--pitch", pitch, "--rate", rate, "-o", out, "E"});
         EXPECT_EQ(result.exit_code, 2) << pitch << " Hz at " << rate;
     }
-    EXPECT_EQ(Cli({"string", "--pitch", "2501", "--rate", "5003", "-o", out, "E"}).exit_code, 0);
+    EXPECT_EQ(
+        test::RunCli({"string", "--pitch", "2501", "--rate", "5003", "-o", out, "E"}).exit_code, 0);
 }
 
 TEST_F(CliTest, AFailedJobExitsWith1AndTheTextOfTheErrorBox) {
@@ -153,7 +150,7 @@ TEST_F(CliTest, AFailedJobExitsWith1AndTheTextOfTheErrorBox) {
          "Die Wave-Datei darf nicht die Textdatei selbst überschreiben:\n„" + text_path_ + "“.\n"},
     };
     for (const Case& c : cases) {
-        const test::ProcessResult result = Cli(c.args);
+        const test::ProcessResult result = test::RunCli(c.args);
         EXPECT_EQ(result.exit_code, 1) << c.err;
         EXPECT_EQ(result.err, c.err);
     }
@@ -189,7 +186,7 @@ TEST_F(CliTest, AUsageErrorExitsWith2AndWritesNothing) {
         {"sine", "--tempo", "abc", "-o", out},
     };
     for (const std::vector<std::string>& args : cases) {
-        const test::ProcessResult result = Cli(args);
+        const test::ProcessResult result = test::RunCli(args);
         std::string joined;
         for (const std::string& arg : args) {
             joined += arg + ' ';
@@ -224,7 +221,7 @@ TEST_F(CliTest, ArgumentsNotUnderstoodAreNamedInTheirOrder) {
         {{"text"}, "INPUT is missing.\n"},
     };
     for (const Case& c : cases) {
-        const test::ProcessResult result = Cli(c.args, test::kEnglishLocale);
+        const test::ProcessResult result = test::RunCli(c.args, {.locale = test::kEnglishLocale});
         EXPECT_EQ(result.exit_code, 2) << c.err;
         EXPECT_EQ(result.err, c.err + "Run with --help for more information.\n");
         EXPECT_FALSE(std::filesystem::exists(out)) << c.err;
@@ -235,7 +232,7 @@ TEST_F(CliTest, ArgumentsNotUnderstoodAreNamedInTheirOrder) {
         {.args = {TOLVEK_CLI_PATH, "text", "--", "-x.txt"}, .folder = dir_.path().string()});
     EXPECT_EQ(dashed.exit_code, 0) << dashed.err;
     EXPECT_TRUE(std::filesystem::exists(dir_.File("-x.wav")));
-    EXPECT_EQ(Cli({"string", "-o", out, "--", "-E"}).exit_code, 0);
+    EXPECT_EQ(test::RunCli({"string", "-o", out, "--", "-E"}).exit_code, 0);
     EXPECT_EQ(ReadFileBytes(out), [&] {
         RenderString(dir_.File("e.wav"), "-E", GeneratorSettings{});
         return ReadFileBytes(dir_.File("e.wav"));
@@ -301,17 +298,19 @@ TEST_F(CliTest, TheWaveSizeLimitIsToldOnlyForAWaveFile) {
     const std::vector<std::string> tone = {"sine", "--seconds", "100", "--rate", "30000000"};
     std::vector<std::string> wav = tone;
     wav.insert(wav.end(), {"-o", dir_.File("ton.wav")});
-    EXPECT_NE(Cli(wav).err.find("Die Wave-Datei würde größer als 4 GB werden"), std::string::npos);
+    EXPECT_NE(test::RunCli(wav).err.find("Die Wave-Datei würde größer als 4 GB werden"),
+              std::string::npos);
     std::vector<std::string> mp3 = tone;
     mp3.insert(mp3.end(), {"-o", dir_.File("ton.mp3")});
-    const test::ProcessResult encoded = Cli(mp3, test::kEnglishLocale);
+    const test::ProcessResult encoded = test::RunCli(mp3, {.locale = test::kEnglishLocale});
     EXPECT_EQ(encoded.exit_code, 2);
     EXPECT_EQ(encoded.err.find("Wave-Datei"), std::string::npos) << encoded.err;
     EXPECT_NE(encoded.err.find("mp3 takes only the sample rates"), std::string::npos);
 }
 
 TEST_F(CliTest, VersionAndHelp) {
-    const test::ProcessResult version = Cli({"--version"}, test::kEnglishLocale);
+    const test::ProcessResult version =
+        test::RunCli({"--version"}, {.locale = test::kEnglishLocale});
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_TRUE(std::regex_match(
         version.out, std::regex(R"(tolvek-cli \d+\.\d+\.\d+\nLicense GPLv3\+: [^\n]*\n)"
@@ -320,11 +319,11 @@ TEST_F(CliTest, VersionAndHelp) {
 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"-h"}, {"text", "--help"}}) {
-        const test::ProcessResult help = Cli(args, test::kEnglishLocale);
+        const test::ProcessResult help = test::RunCli(args, {.locale = test::kEnglishLocale});
         EXPECT_EQ(help.exit_code, 0) << args[0];
         EXPECT_NE(help.out.find("Usage"), std::string::npos) << help.out;
     }
-    const std::string help = Cli({"--help"}, test::kEnglishLocale).out;
+    const std::string help = test::RunCli({"--help"}, {.locale = test::kEnglishLocale}).out;
     for (const char* command : {"string", "sine", "text"}) {
         EXPECT_NE(help.find(command), std::string::npos) << command;
     }
@@ -332,9 +331,9 @@ TEST_F(CliTest, VersionAndHelp) {
 
 TEST_F(CliTest, TheProgressBarOnlyWhenAskedForOrOnATerminal) {
     test::WriteFileBytes(text_path_, "EEEE");
-    EXPECT_EQ(Cli({"text", text_path_}).err, "");
-    EXPECT_EQ(Cli({"text", "--no-progress", text_path_}).err, "");
-    const std::string forced = Cli({"text", "--progress", text_path_}).err;
+    EXPECT_EQ(test::RunCli({"text", text_path_}).err, "");
+    EXPECT_EQ(test::RunCli({"text", "--no-progress", text_path_}).err, "");
+    const std::string forced = test::RunCli({"text", "--progress", text_path_}).err;
     EXPECT_NE(forced.find(" 25 %"), std::string::npos) << forced;
     EXPECT_NE(forced.find("100 %"), std::string::npos) << forced;
 }

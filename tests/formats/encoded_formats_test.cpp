@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "decoded_morse.h"
 #include "file_bytes.h"
 #include "sound_file.h"
@@ -25,12 +26,6 @@ constexpr const char* kText = "CQ CQ DE TOLVEK\r\nPARIS 73 = E5T?";
 
 class EncodedFormatsTest : public ::testing::Test {
 protected:
-    test::ProcessResult Cli(std::vector<std::string> args,
-                            const char* locale = test::kGermanLocale) {
-        args.insert(args.begin(), TOLVEK_CLI_PATH);
-        return test::RunProcess({.args = args, .locale = locale});
-    }
-
     test::TempDir dir_;
     const std::string text_path_ = dir_.File("gruss.txt");
 };
@@ -54,8 +49,8 @@ TEST_F(EncodedFormatsTest, FlacHoldsTheVerySamplesOfTheWaveOnEveryCommand) {
         std::vector<std::string> flac = command;
         wav.insert(wav.begin() + 1, {"-o", dir_.File("same.wav")});
         flac.insert(flac.begin() + 1, {"-o", dir_.File("same.flac")});
-        ASSERT_EQ(Cli(wav).exit_code, 0) << command[0];
-        const test::ProcessResult result = Cli(flac);
+        ASSERT_EQ(test::RunCli(wav).exit_code, 0) << command[0];
+        const test::ProcessResult result = test::RunCli(flac);
         ASSERT_EQ(result.exit_code, 0) << result.err;
         EXPECT_EQ(result.err, "");
         const SoundFile expected = ReadSoundFile(dir_.File("same.wav"));
@@ -82,9 +77,11 @@ TEST_F(EncodedFormatsTest, LossyFilesKeepTheLengthAndTheMorseOfTheWave) {
     for (const LossyCase& c : cases) {
         const std::string rate = std::to_string(c.rate);
         const std::string encoded = dir_.File("gruss." + c.extension);
-        ASSERT_EQ(Cli({"text", "--rate", rate, "-o", dir_.File("gruss.wav"), text_path_}).exit_code,
+        ASSERT_EQ(test::RunCli({"text", "--rate", rate, "-o", dir_.File("gruss.wav"), text_path_})
+                      .exit_code,
                   0);
-        const test::ProcessResult result = Cli({"text", "--rate", rate, "-o", encoded, text_path_});
+        const test::ProcessResult result =
+            test::RunCli({"text", "--rate", rate, "-o", encoded, text_path_});
         ASSERT_EQ(result.exit_code, 0) << result.err;
         const SoundFile wave = ReadSoundFile(dir_.File("gruss.wav"));
         const SoundFile decoded = ReadSoundFile(encoded);
@@ -104,7 +101,8 @@ TEST_F(EncodedFormatsTest, LossyFilesKeepTheLengthAndTheMorseOfTheWave) {
 TEST_F(EncodedFormatsTest, ALossySineToneHasItsLengthAndLoudness) {
     for (const char* extension : {"ogg", "opus", "mp3"}) {
         const std::string path = dir_.File(std::string("tone.") + extension);
-        ASSERT_EQ(Cli({"sine", "--seconds", "3", "--pitch", "1000", "-o", path}).exit_code, 0);
+        ASSERT_EQ(test::RunCli({"sine", "--seconds", "3", "--pitch", "1000", "-o", path}).exit_code,
+                  0);
         const SoundFile decoded = ReadSoundFile(path);
         EXPECT_GE(decoded.frames, 24000) << extension;
         EXPECT_LE(decoded.frames, 24000 + 4 * 576) << extension;
@@ -128,8 +126,8 @@ TEST_F(EncodedFormatsTest, AnMp3KeepsAHighPitch) {
     for (const Case& c : {Case{"22050", "8000", "1"}, Case{"22050", "4000", "0"},
                           Case{"11025", "4500", "1"}, Case{"44100", "15000", "1"}}) {
         const std::string path = dir_.File("hoch.mp3");
-        ASSERT_EQ(Cli({"sine", "--seconds", "2", "--rate", c.rate, "--pitch", c.pitch, "--quality",
-                       c.quality, "-o", path})
+        ASSERT_EQ(test::RunCli({"sine", "--seconds", "2", "--rate", c.rate, "--pitch", c.pitch,
+                                "--quality", c.quality, "-o", path})
                       .exit_code,
                   0);
         const SoundFile decoded = ReadSoundFile(path);
@@ -176,7 +174,7 @@ TEST_F(EncodedFormatsTest, TheExtensionInAnyCaseOrFormatChoosesTheEncoder) {
          SF_FORMAT_WAV | SF_FORMAT_PCM_16},
     };
     for (const Case& c : cases) {
-        const test::ProcessResult result = Cli(c.args);
+        const test::ProcessResult result = test::RunCli(c.args);
         EXPECT_EQ(result.exit_code, 0) << c.written << ": " << result.err;
         EXPECT_EQ(ReadSoundFile(c.written).format, c.format) << c.written;
     }
@@ -211,7 +209,7 @@ TEST_F(EncodedFormatsTest, WaveOutputsStayTheBytesOfTheCoreJobs) {
          [&] { RenderSineTone(expected, GeneratorSettings{.SineSeconds = 2}, [] {}); }},
     };
     for (const Case& c : cases) {
-        const test::ProcessResult result = Cli(c.args);
+        const test::ProcessResult result = test::RunCli(c.args);
         c.core_job();
         EXPECT_EQ(result.exit_code, 0) << c.written;
         EXPECT_EQ(result.err, "") << c.written;
@@ -257,7 +255,7 @@ TEST_F(EncodedFormatsTest, UsageErrorsExitWith2BeforeAnyFileIsMade) {
         {{"text", "--split-minutes", "0", "-o", out, text_path_}, "--split-minutes"},
     };
     for (const Case& c : cases) {
-        const test::ProcessResult result = Cli(c.args, test::kEnglishLocale);
+        const test::ProcessResult result = test::RunCli(c.args, {.locale = test::kEnglishLocale});
         EXPECT_EQ(result.exit_code, 2) << c.err_part;
         EXPECT_NE(result.err.find(c.err_part), std::string::npos) << result.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.err_part;
@@ -290,8 +288,9 @@ TEST_P(EveryQualityTest, KeepsTheMorseAndAHigherOneGivesALargerFile) {
     const QualityCase& format = GetParam();
     const double amplitude = AmplitudeFromVolume(80);
     const std::string rate_text = std::to_string(format.rate);
-    ASSERT_EQ(Cli({"text", "--rate", rate_text, "-o", dir_.File("q.wav"), text_path_}).exit_code,
-              0);
+    ASSERT_EQ(
+        test::RunCli({"text", "--rate", rate_text, "-o", dir_.File("q.wav"), text_path_}).exit_code,
+        0);
     const SoundFile wave = ReadSoundFile(dir_.File("q.wav"));
     const std::size_t tones = test::ToneCount(wave.samples, format.rate, amplitude);
     const GeneratorSettings settings{.SampleRate = format.rate};
@@ -300,8 +299,9 @@ TEST_P(EveryQualityTest, KeepsTheMorseAndAHigherOneGivesALargerFile) {
         const std::string name =
             format.extension + " at " + rate_text + " Hz, quality " + std::to_string(quality);
         const std::string path = dir_.File("q." + format.extension);
-        const test::ProcessResult result = Cli({"text", "--rate", rate_text, "--quality",
-                                                std::to_string(quality), "-o", path, text_path_});
+        const test::ProcessResult result =
+            test::RunCli({"text", "--rate", rate_text, "--quality", std::to_string(quality), "-o",
+                          path, text_path_});
         ASSERT_EQ(result.exit_code, 0) << result.err;
         const SoundFile decoded = ReadSoundFile(path);
         EXPECT_TRUE(test::KeysLikeTheWave(decoded.samples, wave.samples,
@@ -332,11 +332,13 @@ INSTANTIATE_TEST_SUITE_P(LossyFormats, EveryQualityTest,
 
 TEST_F(EncodedFormatsTest, AnEncoderThatCannotWriteFailsWithExit1AndAGermanMessage) {
     test::WriteFileBytes(text_path_, kText);
-    const test::ProcessResult missing = Cli({"text", "-o", dir_.File("missing/a.mp3"), text_path_});
+    const test::ProcessResult missing =
+        test::RunCli({"text", "-o", dir_.File("missing/a.mp3"), text_path_});
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_EQ(missing.err, "Der Ordner „" + dir_.File("missing") + "“ existiert nicht.\n");
     if (std::filesystem::exists("/dev/full")) {
-        const test::ProcessResult full = Cli({"sine", "--format", "flac", "-o", "/dev/full"});
+        const test::ProcessResult full =
+            test::RunCli({"sine", "--format", "flac", "-o", "/dev/full"});
         EXPECT_EQ(full.exit_code, 1);
         EXPECT_EQ(full.err, "/dev/full: Zu wenig Speicherplatz.\n");
     }

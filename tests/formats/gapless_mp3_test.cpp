@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "decoded_morse.h"
 #include "file_bytes.h"
 #include "sound_file.h"
@@ -19,11 +20,6 @@ namespace tolvek {
 namespace {
 
 constexpr const char* kText = "CQ CQ DE DL1ABC\nPARIS 73 K\nQRL? QTH HAMBURG\n";
-
-test::ProcessResult Cli(std::vector<std::string> args) {
-    args.insert(args.begin(), TOLVEK_CLI_PATH);
-    return test::RunProcess({.args = args});
-}
 
 // The samples mpg123 decodes from an MP3 file.
 std::vector<std::int16_t> Mpg123Samples(const test::TempDir& dir, const std::string& mp3) {
@@ -52,10 +48,11 @@ TEST(GaplessMp3, Mpg123DecodesTheSampleCountOfTheWave) {
             args.insert(args.end(), {"--bitrate", c.bitrate});
         }
         args.push_back(dir.File("t.txt"));
-        const test::ProcessResult mp3 = Cli(args);
+        const test::ProcessResult mp3 = test::RunCli(args);
         ASSERT_EQ(mp3.exit_code, 0) << mp3.err;
         ASSERT_EQ(
-            Cli({"text", "--rate", c.rate, "-o", dir.File("t.wav"), dir.File("t.txt")}).exit_code,
+            test::RunCli({"text", "--rate", c.rate, "-o", dir.File("t.wav"), dir.File("t.txt")})
+                .exit_code,
             0);
         const std::size_t wave = test::ReadSoundFile(dir.File("t.wav")).samples.size();
         EXPECT_EQ(Mpg123Samples(dir, dir.File("t.mp3")).size(), wave)
@@ -68,8 +65,8 @@ TEST(GaplessMp3, EachPartDecodesToTheSamplesOfItsWavePart) {
     test::WriteFileBytes(dir.File("b.txt"), "CQ CQ DE DL1ABC\nK PARIS 73\nK QRL? QTH\n");
     for (const char* rate : {"8000", "22050", "44100"}) {
         for (const char* extension : {"wav", "mp3"}) {
-            ASSERT_EQ(Cli({"text", "--rate", rate, "--chapter", "K", "--format", extension,
-                           dir.File("b.txt")})
+            ASSERT_EQ(test::RunCli({"text", "--rate", rate, "--chapter", "K", "--format", extension,
+                                    dir.File("b.txt")})
                           .exit_code,
                       0);
         }
@@ -99,11 +96,12 @@ TEST(GaplessMp3, ALongTextInSegmentsDecodesToTheTimingOfTheWave) {
         const std::string hz = std::to_string(rate);
         for (const char* jobs : {"1", "3"}) {
             const test::ProcessResult result =
-                Cli({"text", "--rate", hz, "--jobs", jobs, "-o",
-                     dir.File(std::string("t") + jobs + ".mp3"), dir.File("t.txt")});
+                test::RunCli({"text", "--rate", hz, "--jobs", jobs, "-o",
+                              dir.File(std::string("t") + jobs + ".mp3"), dir.File("t.txt")});
             ASSERT_EQ(result.exit_code, 0) << result.err;
         }
-        ASSERT_EQ(Cli({"text", "--rate", hz, "-o", dir.File("t.wav"), dir.File("t.txt")}).exit_code,
+        ASSERT_EQ(test::RunCli({"text", "--rate", hz, "-o", dir.File("t.wav"), dir.File("t.txt")})
+                      .exit_code,
                   0);
         const std::vector<std::int16_t> wave = test::ReadSoundFile(dir.File("t.wav")).samples;
         // Several segments of half a million samples.
@@ -130,7 +128,7 @@ TEST(GaplessMp3, AStreamOnAPipeDecodesWithoutTheHeader) {
                   std::string("\"$0\" text -o /dev/stdout --format mp3 \"$1\" | cat > \"$2\""),
                   TOLVEK_CLI_PATH, dir.File("t.txt"), dir.File("piped.mp3")}});
     ASSERT_EQ(piped.exit_code, 0) << piped.err;
-    ASSERT_EQ(Cli({"text", "-o", dir.File("t.wav"), dir.File("t.txt")}).exit_code, 0);
+    ASSERT_EQ(test::RunCli({"text", "-o", dir.File("t.wav"), dir.File("t.txt")}).exit_code, 0);
     const std::size_t wave = test::ReadSoundFile(dir.File("t.wav")).samples.size();
     const std::size_t decoded = Mpg123Samples(dir, dir.File("piped.mp3")).size();
     EXPECT_GT(decoded, wave);

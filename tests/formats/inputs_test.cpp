@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "file_bytes.h"
 #include "sound_file.h"
 #include "synth/jobs/jobs.h"
@@ -22,12 +23,6 @@ protected:
         test::WriteFileBytes(c_, "CQ DE C\r\n");
     }
 
-    test::ProcessResult Cli(std::vector<std::string> args,
-                            const std::string& stdin_path = "/dev/null") {
-        args.insert(args.begin(), TOLVEK_CLI_PATH);
-        return test::RunProcess({.args = args, .stdin_path = stdin_path});
-    }
-
     std::string CoreWave(const std::string& text_path) {
         const std::string path = dir_.File("core.wav");
         RenderTextFile(
@@ -42,13 +37,13 @@ protected:
 
 TEST_F(InputsTest, EachInputGoesBesideItselfAndAFailingOneLetsTheOthersGoOn) {
     const std::string missing = dir_.File("missing.txt");
-    const test::ProcessResult result = Cli({"text", a_, missing, c_});
+    const test::ProcessResult result = test::RunCli({"text", a_, missing, c_});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, missing + ": Datei nicht gefunden.\n");
     EXPECT_EQ(ReadFileBytes(dir_.File("a.wav")), CoreWave(a_));
     EXPECT_EQ(ReadFileBytes(dir_.File("c.wav")), CoreWave(c_));
 
-    const test::ProcessResult all_good = Cli({"text", a_, c_});
+    const test::ProcessResult all_good = test::RunCli({"text", a_, c_});
     EXPECT_EQ(all_good.exit_code, 0) << all_good.err;
     EXPECT_EQ(all_good.err, "");
 }
@@ -57,9 +52,9 @@ TEST_F(InputsTest, AnOutputFolderTakesTheFilesByTheSameNames) {
     const std::filesystem::path folder = dir_.path() / "out";
     std::filesystem::create_directory(folder);
     const test::ProcessResult result =
-        Cli({"text", "--output-dir", folder.string(), "--format", "flac", a_, c_});
+        test::RunCli({"text", "--output-dir", folder.string(), "--format", "flac", a_, c_});
     ASSERT_EQ(result.exit_code, 0) << result.err;
-    ASSERT_EQ(Cli({"text", "-o", dir_.File("c.wav"), c_}).exit_code, 0);
+    ASSERT_EQ(test::RunCli({"text", "-o", dir_.File("c.wav"), c_}).exit_code, 0);
     EXPECT_TRUE(ReadSoundFile((folder / "c.flac").string()).samples ==
                 ReadSoundFile(dir_.File("c.wav")).samples);
     EXPECT_TRUE(std::filesystem::exists(folder / "a.flac"));
@@ -76,7 +71,7 @@ TEST_F(InputsTest, UsageErrorsOfSeveralInputsAndOfStandardInput) {
         {"text", "--format", "mp3", "--output-dir", dir_.path().string(), "-", "-"},
     };
     for (const std::vector<std::string>& args : cases) {
-        const test::ProcessResult result = Cli(args, a_);
+        const test::ProcessResult result = test::RunCli(args, {.stdin_path = a_});
         EXPECT_EQ(result.exit_code, 2) << result.err;
         EXPECT_NE(result.err, "");
     }
@@ -86,12 +81,14 @@ TEST_F(InputsTest, UsageErrorsOfSeveralInputsAndOfStandardInput) {
 }
 
 TEST_F(InputsTest, StandardInputIsKeyedLikeAFile) {
-    const test::ProcessResult to_wave = Cli({"text", "-o", dir_.File("in.wav"), "-"}, c_);
+    const test::ProcessResult to_wave =
+        test::RunCli({"text", "-o", dir_.File("in.wav"), "-"}, {.stdin_path = c_});
     ASSERT_EQ(to_wave.exit_code, 0) << to_wave.err;
     EXPECT_EQ(ReadFileBytes(dir_.File("in.wav")), CoreWave(c_));
 
     const test::ProcessResult to_folder =
-        Cli({"text", "--format", "flac", "--output-dir", dir_.path().string(), "-", a_}, c_);
+        test::RunCli({"text", "--format", "flac", "--output-dir", dir_.path().string(), "-", a_},
+                     {.stdin_path = c_});
     ASSERT_EQ(to_folder.exit_code, 0) << to_folder.err;
     EXPECT_TRUE(ReadSoundFile(dir_.File("stdin.flac")).samples ==
                 ReadSoundFile(dir_.File("in.wav")).samples);
@@ -99,7 +96,7 @@ TEST_F(InputsTest, StandardInputIsKeyedLikeAFile) {
 }
 
 TEST_F(InputsTest, TheProgressBarCountsTheInputs) {
-    const test::ProcessResult result = Cli({"text", "--progress", a_, c_});
+    const test::ProcessResult result = test::RunCli({"text", "--progress", a_, c_});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(result.err.find("1/2 " + dir_.File("a.wav")), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("100 %"), std::string::npos) << result.err;

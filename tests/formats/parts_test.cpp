@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "file_bytes.h"
 #include "sound_file.h"
 #include "synth/jobs/jobs.h"
@@ -17,11 +18,6 @@ using test::ReadSoundFile;
 
 class PartsTest : public ::testing::Test {
 protected:
-    test::ProcessResult Cli(std::vector<std::string> args) {
-        args.insert(args.begin(), TOLVEK_CLI_PATH);
-        return test::RunProcess({.args = args});
-    }
-
     // The samples of the string job for text at the defaults.
     std::vector<std::int16_t> Keyed(std::string_view text) {
         RenderString(dir_.File("keyed.wav"), text, GeneratorSettings{});
@@ -56,10 +52,10 @@ TEST_F(PartsTest, EveryLineThatBeginsWithTheMarkBeginsAFile) {
     const std::string second = "KAPITEL 2\r\nTT";
     test::WriteFileBytes(text_path_, preface + first + second);
     for (const std::string extension : {"flac", "wav"}) {
-        const test::ProcessResult whole = Cli({"text", "--format", extension, text_path_});
+        const test::ProcessResult whole = test::RunCli({"text", "--format", extension, text_path_});
         ASSERT_EQ(whole.exit_code, 0) << whole.err;
         const test::ProcessResult parted =
-            Cli({"text", "--chapter", "KAPITEL", "--format", extension, text_path_});
+            test::RunCli({"text", "--chapter", "KAPITEL", "--format", extension, text_path_});
         ASSERT_EQ(parted.exit_code, 0) << parted.err;
 
         const auto [joined, parts] = Joined("buch", extension);
@@ -76,7 +72,9 @@ TEST_F(PartsTest, EveryLineThatBeginsWithTheMarkBeginsAFile) {
 
 TEST_F(PartsTest, ATextThatBeginsWithTheMarkHasNoEmptyFirstFile) {
     test::WriteFileBytes(text_path_, "\nKAPITEL E\nKAPITEL T");
-    ASSERT_EQ(Cli({"text", "--chapter", "KAPITEL", "--format", "flac", text_path_}).exit_code, 0);
+    ASSERT_EQ(
+        test::RunCli({"text", "--chapter", "KAPITEL", "--format", "flac", text_path_}).exit_code,
+        0);
     EXPECT_EQ(Joined("buch", "flac").second, 2);
     EXPECT_TRUE(ReadSoundFile(dir_.File("buch-01.flac")).samples == Keyed("\nKAPITEL E\n"));
 }
@@ -94,9 +92,9 @@ TEST_F(PartsTest, ASplitComesAtTheFirstWordGapAfterTheMinutesAndTheGapEndsTheOld
     const std::size_t words_per_part = (minute + word_samples - 1) / word_samples;
     ASSERT_NE(minute % word_samples, 0U) << "the minute should fall inside a word";
 
-    ASSERT_EQ(Cli({"text", "--format", "flac", text_path_}).exit_code, 0);
+    ASSERT_EQ(test::RunCli({"text", "--format", "flac", text_path_}).exit_code, 0);
     const test::ProcessResult result =
-        Cli({"text", "--split-minutes", "1", "-o", dir_.File("buch.flac"), text_path_});
+        test::RunCli({"text", "--split-minutes", "1", "-o", dir_.File("buch.flac"), text_path_});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const auto [joined, parts] = Joined("buch", "flac");
     EXPECT_EQ(parts, static_cast<int>((50 + words_per_part - 1) / words_per_part));
@@ -121,9 +119,10 @@ TEST_F(PartsTest, WithTheExtendedCharsetASplitComesAtALineEnd) {
     const std::size_t words_per_part = (minute + word_samples - 1) / word_samples;
     ASSERT_NE(minute % word_samples, 0U) << "the minute should fall inside a line";
 
-    ASSERT_EQ(Cli({"text", "--charset", "extended", text_path_}).exit_code, 0);
-    const test::ProcessResult result = Cli({"text", "--charset", "extended", "--split-minutes", "1",
-                                            "-o", dir_.File("buch.wav"), text_path_});
+    ASSERT_EQ(test::RunCli({"text", "--charset", "extended", text_path_}).exit_code, 0);
+    const test::ProcessResult result =
+        test::RunCli({"text", "--charset", "extended", "--split-minutes", "1", "-o",
+                      dir_.File("buch.wav"), text_path_});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const auto [joined, parts] = Joined("buch", "wav");
     EXPECT_EQ(parts, static_cast<int>((50 + words_per_part - 1) / words_per_part));
@@ -138,7 +137,7 @@ TEST_F(PartsTest, AHundredFilesOrMoreGetWiderNumbers) {
         text += "K E\n";
     }
     test::WriteFileBytes(text_path_, text);
-    ASSERT_EQ(Cli({"text", "--chapter", "K", text_path_}).exit_code, 0);
+    ASSERT_EQ(test::RunCli({"text", "--chapter", "K", text_path_}).exit_code, 0);
     EXPECT_TRUE(std::filesystem::exists(dir_.File("buch-001.wav")));
     EXPECT_TRUE(std::filesystem::exists(dir_.File("buch-099.wav")));
     EXPECT_TRUE(std::filesystem::exists(dir_.File("buch-101.wav")));
@@ -149,7 +148,7 @@ TEST_F(PartsTest, AHundredFilesOrMoreGetWiderNumbers) {
 TEST_F(PartsTest, TheProgressBarNamesTheFileItIsOn) {
     test::WriteFileBytes(text_path_, "KAPITEL E\nKAPITEL T\n");
     const test::ProcessResult result =
-        Cli({"text", "--progress", "--chapter", "KAPITEL", "--format", "mp3", text_path_});
+        test::RunCli({"text", "--progress", "--chapter", "KAPITEL", "--format", "mp3", text_path_});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(result.err.find("buch-01.mp3"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(dir_.File("buch-02.mp3")), std::string::npos) << result.err;
@@ -159,9 +158,9 @@ TEST_F(PartsTest, TheProgressBarNamesTheFileItIsOn) {
 TEST_F(PartsTest, WithoutWordGapsASplitComesAtALetterGapAMinuteLate) {
     // An E with its letter gap is 5 units of 480 samples; 400 of them are 2 minutes.
     test::WriteFileBytes(text_path_, std::string(1000, 'E'));
-    ASSERT_EQ(Cli({"text", "-o", dir_.File("buch.wav"), text_path_}).exit_code, 0);
+    ASSERT_EQ(test::RunCli({"text", "-o", dir_.File("buch.wav"), text_path_}).exit_code, 0);
     const test::ProcessResult result =
-        Cli({"text", "--split-minutes", "1", "-o", dir_.File("buch.wav"), text_path_});
+        test::RunCli({"text", "--split-minutes", "1", "-o", dir_.File("buch.wav"), text_path_});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const auto [joined, parts] = Joined("buch", "wav");
     EXPECT_EQ(parts, 3);
@@ -175,10 +174,10 @@ TEST_F(PartsTest, WithoutLetterGapsASplitComesBetweenElementsTwoMinutesLate) {
     test::WriteFileBytes(text_path_, "<0000000000000000>");
     const std::vector<std::string> slow = {
         "text", "--tempo", "10", "--charset", "extended", "-o", dir_.File("buch.wav"), text_path_};
-    ASSERT_EQ(Cli(slow).exit_code, 0);
+    ASSERT_EQ(test::RunCli(slow).exit_code, 0);
     std::vector<std::string> split = slow;
     split.insert(split.begin() + 1, {"--split-minutes", "1"});
-    const test::ProcessResult result = Cli(split);
+    const test::ProcessResult result = test::RunCli(split);
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const auto [joined, parts] = Joined("buch", "wav");
     EXPECT_EQ(parts, 2);
@@ -194,9 +193,10 @@ TEST_F(PartsTest, ChaptersAndSplitsTogether) {
     first += "\n";
     const std::string second = "KAPITEL 2\nE";
     test::WriteFileBytes(text_path_, first + second);
-    ASSERT_EQ(Cli({"text", "-o", dir_.File("buch.flac"), text_path_}).exit_code, 0);
-    const test::ProcessResult result = Cli({"text", "--chapter", "KAPITEL", "--split-minutes", "1",
-                                            "-o", dir_.File("buch.flac"), text_path_});
+    ASSERT_EQ(test::RunCli({"text", "-o", dir_.File("buch.flac"), text_path_}).exit_code, 0);
+    const test::ProcessResult result =
+        test::RunCli({"text", "--chapter", "KAPITEL", "--split-minutes", "1", "-o",
+                      dir_.File("buch.flac"), text_path_});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const auto [joined, parts] = Joined("buch", "flac");
     // The first chapter (over two minutes) split at least once, then the second chapter.
@@ -223,8 +223,8 @@ TEST_F(PartsTest, ThePartsAreTheSameWhateverTheJobs) {
             const std::string out = dir_.File("jobs" + jobs);
             std::filesystem::create_directory(out);
             const test::ProcessResult result =
-                Cli({"text", "--jobs", jobs, "--chapter", "K", "--format", extension,
-                     "--output-dir", out, text_path_, dir_.File("zwei.txt")});
+                test::RunCli({"text", "--jobs", jobs, "--chapter", "K", "--format", extension,
+                              "--output-dir", out, text_path_, dir_.File("zwei.txt")});
             ASSERT_EQ(result.exit_code, 0) << result.err;
             EXPECT_EQ(result.err, "");
             std::vector<std::string> files;
@@ -248,7 +248,8 @@ TEST_F(PartsTest, ThePartsAreTheSameWhateverTheJobs) {
         }
     }
     ASSERT_EQ(
-        Cli({"text", "--jobs", "2", "--chapter", "K", "--format", "flac", text_path_}).exit_code,
+        test::RunCli({"text", "--jobs", "2", "--chapter", "K", "--format", "flac", text_path_})
+            .exit_code,
         0);
     EXPECT_TRUE(ReadSoundFile(dir_.File("buch-042.flac")).samples ==
                 Keyed("K " + std::string(1 + 41 % 7, 'E') + "\n"));
@@ -256,7 +257,7 @@ TEST_F(PartsTest, ThePartsAreTheSameWhateverTheJobs) {
 
 TEST_F(PartsTest, ATextThatEndsInSilentBytesAfterABreakLeavesNoEmptyFile) {
     test::WriteFileBytes(text_path_, "E\n#\n#");
-    ASSERT_EQ(Cli({"text", "--chapter", "#", text_path_}).exit_code, 0);
+    ASSERT_EQ(test::RunCli({"text", "--chapter", "#", text_path_}).exit_code, 0);
     EXPECT_EQ(Joined("buch", "wav").second, 1);
     EXPECT_TRUE(ReadSoundFile(dir_.File("buch-01.wav")).samples == Keyed("E\n#\n#"));
 }
@@ -276,7 +277,7 @@ TEST_F(PartsTest, PartsBesideADeviceOrAPipeAreAUsageError) {
         std::vector<std::string> args = {"text"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(text_path_);
-        const test::ProcessResult result = Cli(args);
+        const test::ProcessResult result = test::RunCli(args);
         EXPECT_EQ(result.exit_code, 2) << options.back();
         EXPECT_NE(result.err.find("Gerät oder eine Pipe"), std::string::npos) << result.err;
     }

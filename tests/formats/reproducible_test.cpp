@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "file_bytes.h"
 #include "sound_file.h"
 #include "temp_dir.h"
@@ -18,11 +19,6 @@ namespace {
 using test::ReadFileBytes;
 
 const std::vector<std::string> kFormats = {"wav", "flac", "ogg", "opus", "mp3"};
-
-test::ProcessResult Cli(std::vector<std::string> args) {
-    args.insert(args.begin(), TOLVEK_CLI_PATH);
-    return test::RunProcess({.args = args});
-}
 
 // The serial number of the stream the file's first Ogg page belongs to (RFC 3533).
 std::uint32_t FirstSerial(const std::string& bytes) {
@@ -41,15 +37,16 @@ TEST(ReproducibleTest, TheSameOptionsGiveTheSameBytesInEveryFormat) {
         for (const std::string name : {"first", "second"}) {
             const std::string path = folder.File(name + "." + format);
             const test::ProcessResult result =
-                Cli({"string", "--rate", "48000", "-o", path, "CQ DE TOLVEK"});
+                test::RunCli({"string", "--rate", "48000", "-o", path, "CQ DE TOLVEK"});
             ASSERT_EQ(result.exit_code, 0) << result.err;
             runs.push_back(ReadFileBytes(path));
         }
         EXPECT_TRUE(runs[0] == runs[1]) << format;
         // What a pipe gets is the same stream (but for MP3, whose header waits for the end).
         if (format == "ogg" || format == "opus") {
-            const test::ProcessResult piped = Cli({"string", "--rate", "48000", "--format", format,
-                                                   "-o", "/dev/stdout", "CQ DE TOLVEK"});
+            const test::ProcessResult piped =
+                test::RunCli({"string", "--rate", "48000", "--format", format, "-o", "/dev/stdout",
+                              "CQ DE TOLVEK"});
             ASSERT_EQ(piped.exit_code, 0) << piped.err;
             EXPECT_TRUE(piped.out == runs[0]) << format;
         }
@@ -61,12 +58,12 @@ TEST(ReproducibleTest, TheSameOptionsGiveTheSameBytesInEveryFormat) {
 TEST(ReproducibleTest, ThePartsOfOneTextAreStreamsOfTheirOwn) {
     const test::TempDir folder;
     test::WriteFileBytes(folder.File("buch.txt"), "K E\nK T\nK EE\n");
-    ASSERT_EQ(Cli({"text", "--chapter", "K", folder.File("buch.txt")}).exit_code, 0);
+    ASSERT_EQ(test::RunCli({"text", "--chapter", "K", folder.File("buch.txt")}).exit_code, 0);
     for (const std::string format : {"ogg", "opus"}) {
         std::vector<std::string> first_run;
         for (int run = 0; run < 2; ++run) {
-            const test::ProcessResult result =
-                Cli({"text", "--chapter", "K", "--format", format, folder.File("buch.txt")});
+            const test::ProcessResult result = test::RunCli(
+                {"text", "--chapter", "K", "--format", format, folder.File("buch.txt")});
             ASSERT_EQ(result.exit_code, 0) << result.err;
             std::vector<std::string> parts;
             for (const std::string number : {"01", "02", "03"}) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "file_bytes.h"
 #include "sound_file.h"
 #include "temp_dir.h"
@@ -24,11 +25,6 @@ using test::ReadFileBytes;
 
 const std::vector<std::string> kStreamed = {"ogg", "opus", "mp3"};
 
-test::ProcessResult Cli(std::vector<std::string> args, const std::string& folder) {
-    args.insert(args.begin(), TOLVEK_CLI_PATH);
-    return test::RunProcess({.args = args, .folder = folder});
-}
-
 // The test reads what goes into the pipe of the child's standard output: the stream that a
 // file of the same options holds (Ogg and Opus byte for byte; MP3 has no header on a pipe),
 // and no file named "-".
@@ -36,12 +32,12 @@ TEST(StandardOutputTest, DashIsStandardOutputForEveryStreamedFormat) {
     const test::TempDir folder;
     const std::string cwd = folder.path().string();
     for (const std::string& format : kStreamed) {
-        const test::ProcessResult piped =
-            Cli({"string", "--format", format, "-o", "-", "CQ DE TOLVEK"}, cwd);
+        const test::ProcessResult piped = test::RunCli(
+            {"string", "--format", format, "-o", "-", "CQ DE TOLVEK"}, {.folder = cwd});
         ASSERT_EQ(piped.exit_code, 0) << piped.err;
         EXPECT_EQ(piped.err, "");
-        const test::ProcessResult device =
-            Cli({"string", "--format", format, "-o", "/dev/stdout", "CQ DE TOLVEK"}, cwd);
+        const test::ProcessResult device = test::RunCli(
+            {"string", "--format", format, "-o", "/dev/stdout", "CQ DE TOLVEK"}, {.folder = cwd});
         EXPECT_TRUE(piped.out == device.out) << format;
         const std::string read_back = folder.File("read-back." + format);
         test::WriteFileBytes(read_back, piped.out);
@@ -49,7 +45,10 @@ TEST(StandardOutputTest, DashIsStandardOutputForEveryStreamedFormat) {
         EXPECT_EQ(sound.rate, 8000) << format;
         EXPECT_GT(sound.frames, 8000) << format;
         if (format != "mp3") {
-            ASSERT_EQ(Cli({"string", "-o", "file." + format, "CQ DE TOLVEK"}, cwd).exit_code, 0);
+            ASSERT_EQ(
+                test::RunCli({"string", "-o", "file." + format, "CQ DE TOLVEK"}, {.folder = cwd})
+                    .exit_code,
+                0);
             EXPECT_TRUE(piped.out == ReadFileBytes(folder.File("file." + format))) << format;
         }
         EXPECT_FALSE(fs::exists(folder.File("-"))) << format;
@@ -64,7 +63,7 @@ TEST(StandardOutputTest, WaveAndFlacOnStandardOutputAreAsOnDevStdout) {
     test::WriteFileBytes(folder.File("a.txt"), "PARIS");
     for (const std::string format : {"wav", "flac"}) {
         const test::ProcessResult piped =
-            Cli({"text", "--format", format, "-o", "-", "a.txt"}, cwd);
+            test::RunCli({"text", "--format", format, "-o", "-", "a.txt"}, {.folder = cwd});
         EXPECT_EQ(piped.exit_code, 1) << format;
         EXPECT_EQ(piped.err,
                   "„/dev/stdout“ ist eine Pipe: WAV und FLAC schreiben ihren Kopf am Ende neu, "
@@ -76,8 +75,10 @@ TEST(StandardOutputTest, WaveAndFlacOnStandardOutputAreAsOnDevStdout) {
                       TOLVEK_CLI_PATH, format, "stdout." + format},
              .folder = cwd});
         EXPECT_EQ(into_file.exit_code, 0) << into_file.err;
-        ASSERT_EQ(
-            Cli({"text", "--format", format, "-o", "named." + format, "a.txt"}, cwd).exit_code, 0);
+        ASSERT_EQ(test::RunCli({"text", "--format", format, "-o", "named." + format, "a.txt"},
+                               {.folder = cwd})
+                      .exit_code,
+                  0);
         EXPECT_TRUE(ReadFileBytes(folder.File("stdout." + format)) ==
                     ReadFileBytes(folder.File("named." + format)))
             << format;
@@ -125,7 +126,7 @@ TEST(ClosedStreamTest, AClosedStandardErrorLeavesTheOutputAlone) {
     const test::TempDir folder;
     const std::string cwd = folder.path().string();
     test::WriteFileBytes(folder.File("a.txt"), "CQ CQ DE TOLVEK");
-    ASSERT_EQ(Cli({"text", "-o", "open.wav", "a.txt"}, cwd).exit_code, 0);
+    ASSERT_EQ(test::RunCli({"text", "-o", "open.wav", "a.txt"}, {.folder = cwd}).exit_code, 0);
     const test::ProcessResult result = test::RunProcess(
         {.args = {TOLVEK_CLI_PATH, "text", "--progress", "-o", "closed.wav", "a.txt"},
          .folder = cwd,

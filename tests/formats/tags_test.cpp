@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "file_bytes.h"
 #include "temp_dir.h"
 
@@ -17,8 +19,7 @@ namespace {
 
 // The messages these tests read are the English ones.
 test::ProcessResult Cli(std::vector<std::string> args) {
-    args.insert(args.begin(), TOLVEK_CLI_PATH);
-    return test::RunProcess({.args = args, .locale = test::kEnglishLocale});
+    return test::RunCli(std::move(args), {.locale = test::kEnglishLocale});
 }
 
 // A format, the reader that lists its tags, and how that reader writes each field.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "file_bytes.h"
 #include "keyed_sound.h"
 #include "sound_file.h"
@@ -22,13 +23,8 @@ constexpr double kRate = 8000;
 constexpr double kPitch = 800;
 constexpr std::int16_t kAmplitude = 26214;  // volume 80
 
-test::ProcessResult Cli(std::vector<std::string> args) {
-    args.insert(args.begin(), TOLVEK_CLI_PATH);
-    return test::RunProcess({.args = args});
-}
-
 std::vector<std::int16_t> Written(const std::vector<std::string>& args, const std::string& path) {
-    const test::ProcessResult result = Cli(args);
+    const test::ProcessResult result = test::RunCli(args);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     return test::ReadSoundFile(path).samples;
 }
@@ -142,7 +138,7 @@ TEST_F(BandTest, NoSamplePassesTheTonesPeak) {
 TEST_F(BandTest, TheSameSeedGivesTheSameBytesAndAnotherOtherBytes) {
     const auto bytes = [&](const std::string& seed) {
         const test::ProcessResult result =
-            Cli(Keyed({"--noise", "3", "--bandwidth", "400", "--seed", seed}, noisy_));
+            test::RunCli(Keyed({"--noise", "3", "--bandwidth", "400", "--seed", seed}, noisy_));
         EXPECT_EQ(result.exit_code, 0) << result.err;
         return test::ReadFileBytes(noisy_);
     };
@@ -151,17 +147,17 @@ TEST_F(BandTest, TheSameSeedGivesTheSameBytesAndAnotherOtherBytes) {
     EXPECT_NE(bytes("43"), first);
     EXPECT_NE(bytes("18446744073709551615"), first);
     // Without a seed each run draws a fresh one.
-    const test::ProcessResult fresh = Cli(Keyed({"--noise", "3"}, noisy_));
+    const test::ProcessResult fresh = test::RunCli(Keyed({"--noise", "3"}, noisy_));
     ASSERT_EQ(fresh.exit_code, 0) << fresh.err;
     const std::string unseeded = test::ReadFileBytes(noisy_);
-    ASSERT_EQ(Cli(Keyed({"--noise", "3"}, noisy_)).exit_code, 0);
+    ASSERT_EQ(test::RunCli(Keyed({"--noise", "3"}, noisy_)).exit_code, 0);
     EXPECT_NE(test::ReadFileBytes(noisy_), unseeded);
 }
 
 // A seed without noise or filter adds nothing: the window's bytes.
 TEST_F(BandTest, ASeedAloneKeepsTheWindowsBytes) {
-    ASSERT_EQ(Cli(Keyed({}, clean_)).exit_code, 0);
-    ASSERT_EQ(Cli(Keyed({"--seed", "9"}, noisy_)).exit_code, 0);
+    ASSERT_EQ(test::RunCli(Keyed({}, clean_)).exit_code, 0);
+    ASSERT_EQ(test::RunCli(Keyed({"--seed", "9"}, noisy_)).exit_code, 0);
     EXPECT_EQ(test::ReadFileBytes(noisy_), test::ReadFileBytes(clean_));
 }
 
@@ -181,7 +177,7 @@ TEST_F(BandTest, EveryFormatAndEveryPartCarriesTheSameNoise) {
     const std::vector<std::int16_t> book = Written(single, wave);
     std::vector<std::string> parted = {"text", "--chapter", "KAPITEL", "-o", flac, text};
     parted.insert(parted.end(), band.begin(), band.end());
-    ASSERT_EQ(Cli(parted).exit_code, 0);
+    ASSERT_EQ(test::RunCli(parted).exit_code, 0);
     std::vector<std::int16_t> joined;
     for (const char* part : {"whole-01.flac", "whole-02.flac"}) {
         const std::vector<std::int16_t> samples = test::ReadSoundFile(dir_.File(part)).samples;
@@ -199,7 +195,7 @@ TEST_F(BandTest, ABandThatDoesNotFitTheRateIsAUsageError) {
         {"--noise", "41"},
     };
     for (const std::vector<std::string>& options : cases) {
-        const test::ProcessResult result = Cli(Keyed(options, noisy_));
+        const test::ProcessResult result = test::RunCli(Keyed(options, noisy_));
         EXPECT_EQ(result.exit_code, 2) << options[0] << " " << options[1];
         EXPECT_FALSE(std::filesystem::exists(noisy_));
     }
@@ -219,7 +215,7 @@ TEST_F(BandTest, AFilterIsTakenWhereverItCanBeMade) {
     for (const std::vector<std::string>& options : taken) {
         std::vector<std::string> args = {"string", "-o", noisy_, "EE"};
         args.insert(args.begin() + 1, options.begin(), options.end());
-        const test::ProcessResult result = Cli(args);
+        const test::ProcessResult result = test::RunCli(args);
         EXPECT_EQ(result.exit_code, 0) << options[1] << ' ' << options[3] << ": " << result.err;
         EXPECT_TRUE(std::filesystem::exists(noisy_)) << options[1] << ' ' << options[3];
         std::filesystem::remove(noisy_);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "file_bytes.h"
 #include "sound_file.h"
 #include "synth/jobs/jobs.h"
@@ -17,16 +18,10 @@ using test::ReadFileBytes;
 
 class KeyingCliTest : public ::testing::Test {
 protected:
-    test::ProcessResult Cli(std::vector<std::string> args,
-                            const std::string& locale = test::kGermanLocale) {
-        args.insert(args.begin(), TOLVEK_CLI_PATH);
-        return test::RunProcess({.args = args, .locale = locale});
-    }
-
     // The file that tolvek-cli writes for args, which name the output out.wav.
     std::string Written(const std::vector<std::string>& args) {
         std::filesystem::remove(out_);
-        const test::ProcessResult result = Cli(args);
+        const test::ProcessResult result = test::RunCli(args);
         EXPECT_EQ(result.exit_code, 0) << result.err;
         EXPECT_EQ(result.err, "");
         return ReadFileBytes(out_);
@@ -182,14 +177,14 @@ TEST_F(KeyingCliTest, ContradictoryOrOutOfRangeOptionsAreUsageErrors) {
         for (const std::string command : {"string", "text"}) {
             std::vector<std::string> args = {command, "-o", out_, "E"};
             args.insert(args.begin() + 1, options.begin(), options.end());
-            const test::ProcessResult result = Cli(args);
+            const test::ProcessResult result = test::RunCli(args);
             EXPECT_EQ(result.exit_code, 2) << command << ' ' << options[0] << ' ' << options[1];
             EXPECT_NE(result.err, "") << options[0];
             EXPECT_FALSE(std::filesystem::exists(out_)) << options[0];
         }
     }
     // The sine tone knows no keying.
-    EXPECT_EQ(Cli({"sine", "--wpm", "20", "-o", out_}).exit_code, 2);
+    EXPECT_EQ(test::RunCli({"sine", "--wpm", "20", "-o", out_}).exit_code, 2);
 }
 
 TEST_F(KeyingCliTest, StringKeysItsWordsJoinedBySingleSpaces) {
@@ -239,8 +234,8 @@ TEST_F(KeyingCliTest, AMalformedCommandIsNamedByLineAndColumnAndMakesNoFile) {
     const std::string other_out = dir_.File("other.wav");
     test::WriteFileBytes(text_path_, "CQ CQ\nDE |w20x K\n");
     test::WriteFileBytes(other, "CQ |w25 DE");
-    const test::ProcessResult one =
-        Cli({"text", "--commands", "-o", out_, text_path_}, test::kEnglishLocale);
+    const test::ProcessResult one = test::RunCli({"text", "--commands", "-o", out_, text_path_},
+                                                 {.locale = test::kEnglishLocale});
     EXPECT_EQ(one.exit_code, 1);
     EXPECT_EQ(one.err,
               "Line 2, column 4: the text command \"|w20x\" is malformed: a space, a tab or a "
@@ -248,14 +243,14 @@ TEST_F(KeyingCliTest, AMalformedCommandIsNamedByLineAndColumnAndMakesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(out_));
     // Among several texts the malformed one is named, and the others are keyed.
     const test::ProcessResult several =
-        Cli({"text", "--commands", text_path_, other}, test::kEnglishLocale);
+        test::RunCli({"text", "--commands", text_path_, other}, {.locale = test::kEnglishLocale});
     EXPECT_EQ(several.exit_code, 1);
     EXPECT_EQ(several.err.rfind(text_path_ + ": Line 2, column 4: ", 0), 0U) << several.err;
     EXPECT_FALSE(std::filesystem::exists(dir_.File("text.wav")));
     EXPECT_TRUE(std::filesystem::exists(other_out));
     // The string command refuses it alike, before any file.
-    const test::ProcessResult string =
-        Cli({"string", "--commands", "-o", out_, "CQ", "|v101", "K"}, test::kEnglishLocale);
+    const test::ProcessResult string = test::RunCli(
+        {"string", "--commands", "-o", out_, "CQ", "|v101", "K"}, {.locale = test::kEnglishLocale});
     EXPECT_EQ(string.exit_code, 1);
     EXPECT_EQ(string.err,
               "Line 1, column 4: the text command \"|v101\" is malformed: the number must lie "
@@ -265,7 +260,7 @@ TEST_F(KeyingCliTest, AMalformedCommandIsNamedByLineAndColumnAndMakesNoFile) {
 
 TEST_F(KeyingCliTest, HelpExplainsEveryOption) {
     for (const std::string command : {"string", "text"}) {
-        const test::ProcessResult result = Cli({command, "--help"});
+        const test::ProcessResult result = test::RunCli({command, "--help"});
         EXPECT_EQ(result.exit_code, 0);
         for (const std::string option :
              {"--wpm", "--spacing", "--farnsworth", "--ramp", "--charset", "--encoding",

@@ -12,9 +12,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "file_bytes.h"
 #include "keyed_sound.h"
 #include "sound_file.h"
@@ -27,8 +29,7 @@ constexpr std::int64_t kUnit = 480;  // tempo 100 at 8000 Hz
 
 // The messages these tests read are the English ones.
 test::ProcessResult Cli(std::vector<std::string> args) {
-    args.insert(args.begin(), TOLVEK_CLI_PATH);
-    return test::RunProcess({.args = args, .locale = test::kEnglishLocale});
+    return test::RunCli(std::move(args), {.locale = test::kEnglishLocale});
 }
 
 std::vector<std::string> Items(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "file_bytes.h"
 #include "temp_dir.h"
 
@@ -70,11 +71,6 @@ std::string ForeignWords(const std::string& output, bool german,
 
 class OneLanguageTest : public ::testing::Test {
 protected:
-    test::ProcessResult Cli(std::vector<std::string> args, const char* locale) {
-        args.insert(args.begin(), TOLVEK_CLI_PATH);
-        return test::RunProcess({.args = args, .locale = locale});
-    }
-
     test::TempDir dir_;
 };
 
@@ -108,7 +104,7 @@ TEST_F(OneLanguageTest, EveryFailureSpeaksTheLocalesLanguageAlone) {
     for (const std::vector<std::string>& args : failures) {
         for (const bool german : {true, false}) {
             const test::ProcessResult result =
-                Cli(args, german ? test::kGermanLocale : test::kEnglishLocale);
+                test::RunCli(args, {.locale = german ? test::kGermanLocale : test::kEnglishLocale});
             std::string joined;
             for (const std::string& arg : args) {
                 joined += arg + " ";
@@ -153,8 +149,8 @@ TEST_F(OneLanguageTest, TheSameFindingInEachLanguage) {
          "The folder \"" + dir_.File("nirgends") + "\" does not exist.\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Cli(c.args, test::kGermanLocale).err, c.german);
-        EXPECT_EQ(Cli(c.args, test::kEnglishLocale).err, c.english);
+        EXPECT_EQ(test::RunCli(c.args, {.locale = test::kGermanLocale}).err, c.german);
+        EXPECT_EQ(test::RunCli(c.args, {.locale = test::kEnglishLocale}).err, c.english);
     }
 }
 
@@ -196,14 +192,14 @@ TEST_F(OneLanguageTest, HelpAndVersionSpeakTheLocalesLanguage) {
                                                      {"sine", "-h"},
                                                      {"text", "--help"},
                                                      {"--version"}}) {
-            const test::ProcessResult result = Cli(args, locale);
+            const test::ProcessResult result = test::RunCli(args, {.locale = locale});
             EXPECT_EQ(result.exit_code, 0) << args[0];
             // The extended charset's letters are named as they are, in either language.
             EXPECT_EQ(ForeignWords(result.out, german, {"Ä Ö Ü ß"}), "")
                 << (german ? "German: " : "English: ") << args[0] << "\n"
                 << result.out;
         }
-        const std::string help = Cli({"text", "--help"}, locale).out;
+        const std::string help = test::RunCli({"text", "--help"}, {.locale = locale}).out;
         EXPECT_NE(help.find(german ? "Aufruf: tolvek-cli text" : "Usage: tolvek-cli text"),
                   std::string::npos)
             << help;
@@ -220,7 +216,8 @@ TEST_F(OneLanguageTest, TheProgressBarNamesItsFileAndTheTimeLeft) {
     test::WriteFileBytes(text, std::string(200, 'E'));
     for (const bool german : {true, false}) {
         const test::ProcessResult result =
-            Cli({"text", "--progress", text}, german ? test::kGermanLocale : test::kEnglishLocale);
+            test::RunCli({"text", "--progress", text},
+                         {.locale = german ? test::kGermanLocale : test::kEnglishLocale});
         ASSERT_EQ(result.exit_code, 0) << result.err;
         const std::regex line(german ? R"(\] +100 %  \d+:\d\d  noch 0:00  (.*\.wav))"
                                      : R"(\] +100 %  \d+:\d\d  0:00 left  (.*\.wav))");
