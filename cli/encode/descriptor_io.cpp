@@ -66,8 +66,9 @@ sf_count_t Write(const void* data, sf_count_t count, void* user_data) {
     if (!io.stamp) {
         return static_cast<sf_count_t>(WriteAll(io, bytes));
     }
-    const std::string pages = io.stamp->Take(bytes);
-    return WriteAll(io, pages) == pages.size() ? count : 0;
+    const std::string_view pages = io.stamp->Take(bytes);
+    return WriteAll(io, std::span<const char>(pages.data(), pages.size())) == pages.size() ? count
+                                                                                           : 0;
 }
 
 }  // namespace

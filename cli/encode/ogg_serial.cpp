@@ -97,30 +97,35 @@ std::uint32_t OggStreamSerial(OutputFormat format, std::int32_t sample_rate,
     return hash.value();
 }
 
-std::string OggPageStamp::Take(std::span<const char> bytes) {
+std::string_view OggPageStamp::Take(std::span<const char> bytes) {
+    // The pages are stamped where they lie, so that a long stream costs no allocation a page.
+    held_.erase(0, given_);
     held_.append(bytes.data(), bytes.size());
-    std::string pages;
-    while (held_.size() >= kCapture.size()) {
+    std::size_t done = 0;
+    while (held_.size() - done >= kCapture.size()) {
+        const std::string_view rest = std::string_view(held_).substr(done);
         // Bytes that begin no page are not the encoder's Ogg stream: they pass as they are.
-        if (std::string_view(held_).substr(0, kCapture.size()) != kCapture) {
-            pages += Release();
+        if (rest.substr(0, kCapture.size()) != kCapture) {
+            done = held_.size();
             break;
         }
-        const std::size_t size = WholePageSize(held_);
+        const std::size_t size = WholePageSize(rest);
         if (size == 0) {
             break;
         }
-        std::string page = held_.substr(0, size);
-        held_.erase(0, size);
-        PutLittleEndian(page, kSerialAt, serial_);
-        PutLittleEndian(page, kChecksumAt, 0);
-        PutLittleEndian(page, kChecksumAt, Checksum(page));
-        pages += page;
+        PutLittleEndian(held_, done + kSerialAt, serial_);
+        PutLittleEndian(held_, done + kChecksumAt, 0);
+        PutLittleEndian(held_, done + kChecksumAt,
+                        Checksum(std::string_view(held_).substr(done, size)));
+        done += size;
     }
-    return pages;
+    given_ = done;
+    return std::string_view(held_).substr(0, done);
 }
 
 std::string OggPageStamp::Release() {
+    held_.erase(0, given_);
+    given_ = 0;
     std::string rest;
     rest.swap(held_);
     return rest;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "cli/encode/encoder_settings.h"
 #include "cli/encode/output_format.h"
@@ -23,11 +24,12 @@ class OggPageStamp {
 public:
     explicit OggPageStamp(std::uint32_t serial) : serial_(serial) {}
 
-    // The pages that bytes complete, stamped; the rest of a page waits for its next bytes.
-    std::string Take(std::span<const char> bytes);
+    // The pages that bytes complete, stamped, valid until the next call; the rest of a page
+    // waits for its next bytes.
+    std::string_view Take(std::span<const char> bytes);
 
     // Bytes of a page that is not whole yet.
-    std::size_t held() const noexcept { return held_.size(); }
+    std::size_t held() const noexcept { return held_.size() - given_; }
 
     // What is held, as it came: the end of a stream cut short.
     std::string Release();
@@ -35,6 +37,8 @@ public:
 private:
     std::uint32_t serial_;
     std::string held_;
+    // The stamped pages at held_'s front that the last Take gave out.
+    std::size_t given_ = 0;
 };
 
 }  // namespace tolvek::cli
