@@ -1,12 +1,13 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace tolvek::cli {
 
-// A message of the sound core, which speaks the window's German, in the run's language: each
-// of its texts has an English message in the catalogs whose German is that very text. A
-// text the core does not write is returned as it is.
-std::string CoreMessage(const std::string& german);
+// A failure of the program in the run's language: the catalogs' message of its code with its
+// values put in (the catalogs' German of each is the window's own text). A failure worded
+// already, and any other exception, keeps its text.
+std::string CoreMessage(const std::exception& failure);
 
 }  // namespace tolvek::cli

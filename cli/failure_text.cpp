@@ -44,7 +44,7 @@ std::string ConditionText(const std::exception& failure) {
         switch (io_error->code()) {
             case ENOSPC:
             case EDQUOT:
-                return ErrorBoxText(CoreMessage(IoErrorMessage(kErrorDiskFull)));
+                return ErrorBoxText(CoreMessage(IoError(kErrorDiskFull)));
             case EFBIG:
                 return Tr(
                     "The file grows larger than the file system or the file size limit "
@@ -53,7 +53,7 @@ std::string ConditionText(const std::exception& failure) {
                 break;
         }
     }
-    return ErrorBoxText(CoreMessage(failure.what()));
+    return ErrorBoxText(CoreMessage(failure));
 }
 
 }  // namespace

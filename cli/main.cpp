@@ -96,7 +96,7 @@ void RefuseAsUsage(const char* option, Check check) {
     try {
         check();
     } catch (const tolvek::TolvekError& error) {
-        throw CLI::ValidationError(option, tolvek::cli::CoreMessage(error.what()));
+        throw CLI::ValidationError(option, tolvek::cli::CoreMessage(error));
     }
 }
 
@@ -122,7 +122,7 @@ GeneratorSettings SettingsFrom(const Options& options, bool sine) {
     try {
         settings.SampleRate = tolvek::SampleRateFromText(options.rate);
     } catch (const tolvek::ConversionError& error) {
-        throw CLI::ValidationError("--rate", tolvek::cli::CoreMessage(error.what()));
+        throw CLI::ValidationError("--rate", tolvek::cli::CoreMessage(error));
     }
     if (settings.SampleRate <= 0) {
         throw CLI::ValidationError("--rate",

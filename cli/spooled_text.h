@@ -14,7 +14,7 @@ namespace tolvek::cli {
 class TemporaryFolderError : public TolvekError {
 public:
     TemporaryFolderError(std::string folder, int error_number)
-        : TolvekError(IoErrorFromErrno(error_number, folder).what()),
+        : TolvekError(IoErrorFromErrno(error_number, folder)),
           folder_(std::move(folder)),
           error_number_(error_number) {}
 

@@ -21,6 +21,7 @@
 #include "ui/screen_fit.h"
 #include "ui/window_event_pump.h"
 #include "ui/window_fonts.h"
+#include "wave/german_text.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ void TForm1::RunHandler(const std::function<void()>& handler) noexcept {
 void TForm1::ShowError(const std::exception& failure) {
     const std::string title =
         tolvek::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString());
-    QMessageBox box(QMessageBox::Critical, Text(title), Text(tolvek::ErrorBoxText(failure.what())),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, Text(title),
+                    Text(tolvek::ErrorBoxText(tolvek::GermanText(failure))), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     tolvek::KeepLinesWhole(box);
     box.exec();

@@ -3,37 +3,68 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+#include "wave/german_text.h"
 
 namespace tolvek {
 
-std::string IoErrorMessage(int code) {
+TolvekError::TolvekError(FailureCode code, std::vector<std::string> values)
+    : std::runtime_error(GermanText(code, values)),
+      failure_code_(code),
+      values_(std::move(values)) {}
+
+TolvekError::TolvekError(const std::string& worded) : TolvekError(FailureCode::kWorded, {worded}) {}
+
+namespace {
+
+// The failure code of an I/O error code of the program's own; any other is the system's.
+FailureCode FailureOf(int code) {
     switch (code) {
         case kErrorFileNotFound:
-            return "Datei nicht gefunden";
+            return FailureCode::kFileNotFound;
         case kErrorPathNotFound:
-            return "Ungültiger Dateiname";
+            return FailureCode::kPathNotFound;
         case kErrorTooManyOpenFiles:
-            return "Zu viele geöffnete Dateien";
+            return FailureCode::kTooManyOpenFiles;
         case kErrorAccessDenied:
-            return "Dateizugriff verweigert";
+            return FailureCode::kAccessDenied;
         case kErrorReadBeyondEnd:
-            return "Versuch hinter dem Dateiende zu lesen";
+            return FailureCode::kReadBeyondEnd;
         case kErrorDiskFull:
-            return "Zu wenig Speicherplatz";
+            return FailureCode::kDiskFull;
         case kErrorInvalidNumericInput:
-            return "Ungültige numerische Eingabe";
+            return FailureCode::kInvalidNumericInput;
         default:
-            return "E/A-Fehler " + std::to_string(code);
+            return FailureCode::kOtherIoError;
     }
 }
 
-IoError::IoError(int code) : IoError(code, IoErrorMessage(code), false) {}
+std::vector<std::string> ValuesOf(FailureCode failure, int code) {
+    if (failure == FailureCode::kOtherIoError) {
+        return {std::to_string(code)};
+    }
+    return {};
+}
 
-IoError::IoError(int code, std::string message, bool other_system_error)
-    : TolvekError(message), code_(code), other_system_error_(other_system_error) {}
+}  // namespace
+
+std::string IoErrorMessage(int code) {
+    const FailureCode failure = FailureOf(code);
+    return GermanText(failure, ValuesOf(failure, code));
+}
+
+IoError::IoError(int code) : IoError(code, false) {}
+
+IoError::IoError(int code, bool other_system_error)
+    : TolvekError(other_system_error ? FailureCode::kOtherIoError : FailureOf(code),
+                  other_system_error ? std::vector<std::string>{std::to_string(code)}
+                                     : ValuesOf(FailureOf(code), code)),
+      code_(code),
+      other_system_error_(other_system_error) {}
 
 IoError IoError::OtherSystemError(int error_number) {
-    return IoError(error_number, "E/A-Fehler " + std::to_string(error_number), true);
+    return IoError(error_number, true);
 }
 
 namespace {

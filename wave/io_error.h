@@ -2,13 +2,27 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "wave/failure_code.h"
 
 namespace tolvek {
 
-// Base of every failure the program reports; what() is the German text the user sees.
+// Base of every failure the program reports: a code and its values, which each edge puts in
+// words from its own table; what() is the window's German text of them.
 class TolvekError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    TolvekError(FailureCode code, std::vector<std::string> values);
+
+    // A failure worded already by whoever raises it (the command line's own checks).
+    explicit TolvekError(const std::string& worded);
+
+    FailureCode failure_code() const noexcept { return failure_code_; }
+    const std::vector<std::string>& values() const noexcept { return values_; }
+
+private:
+    FailureCode failure_code_;
+    std::vector<std::string> values_;
 };
 
 // Codes of the I/O error that are the program's own rather than the system's.
@@ -36,7 +50,7 @@ public:
     bool is_other_system_error() const noexcept { return other_system_error_; }
 
 private:
-    IoError(int code, std::string message, bool other_system_error);
+    IoError(int code, bool other_system_error);
 
     int code_;
     bool other_system_error_;

@@ -11,7 +11,7 @@ namespace {
 
 void CheckRateNotNegative(const GeneratorSettings& settings) {
     if (settings.SampleRate < 0) {
-        throw JobRefusedError(NegativeRateMessage(settings.SampleRate));
+        throw JobRefusedError(FailureCode::kNegativeRate, {std::to_string(settings.SampleRate)});
     }
 }
 
@@ -20,21 +20,19 @@ void CheckRateNotNegative(const GeneratorSettings& settings) {
 void CheckMorseSettings(const GeneratorSettings& settings) {
     CheckRateNotNegative(settings);
     if (settings.SampleRate > kMaxMorseSampleRate) {
-        throw JobRefusedError("Die Abtastrate " + std::to_string(settings.SampleRate) +
-                              " ist zu groß (höchstens " + std::to_string(kMaxMorseSampleRate) +
-                              ")");
+        throw JobRefusedError(FailureCode::kRateTooHigh, {std::to_string(settings.SampleRate),
+                                                          std::to_string(kMaxMorseSampleRate)});
     }
     if (settings.Tempo <= 0) {
-        throw JobRefusedError("Das Tempo " + std::to_string(settings.Tempo) +
-                              " ist ungültig, es muss größer als 0 sein");
+        throw JobRefusedError(FailureCode::kTempoNotPositive, {std::to_string(settings.Tempo)});
     }
 }
 
 std::int64_t CheckedSineSampleCount(const GeneratorSettings& settings) {
     CheckRateNotNegative(settings);
     if (settings.SineSeconds < 0) {
-        throw JobRefusedError("Die Sinuslänge " + std::to_string(settings.SineSeconds) +
-                              " ist negativ");
+        throw JobRefusedError(FailureCode::kNegativeSineLength,
+                              {std::to_string(settings.SineSeconds)});
     }
     const std::int64_t count = std::int64_t{settings.SineSeconds} * settings.SampleRate;
     if (count > kMaxSampleCount) {

@@ -49,10 +49,7 @@ bool SamePath(const std::string& a, const std::string& b) {
 void CheckNotSameFile(const std::string& text_path, const std::string& output_path) {
     if (text_path == output_path || SameInode(text_path, output_path) ||
         SamePath(text_path, output_path)) {
-        // The path in quotes on a line of its own: the box's full stop cannot be taken for
-        // part of it, and a long path does not break the sentence.
-        throw JobRefusedError("Die Wave-Datei darf nicht die Textdatei selbst überschreiben:\n„" +
-                              output_path + "“");
+        throw JobRefusedError(FailureCode::kOutputIsTextFile, {output_path});
     }
 }
 

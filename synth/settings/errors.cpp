@@ -2,20 +2,15 @@
 
 namespace tolvek {
 
-DivisionByZeroError::DivisionByZeroError() : TolvekError("Gleitkommadivision durch Null") {}
+DivisionByZeroError::DivisionByZeroError() : TolvekError(FailureCode::kDivisionByZero, {}) {}
 
 ConversionError::ConversionError(const std::string& text)
-    : TolvekError("'" + text + "' ist kein gültiger Integerwert") {}
+    : TolvekError(FailureCode::kNotAnInteger, {text}) {}
 
-WaveTooLargeError::WaveTooLargeError()
-    : FileFinishingError("Die Wave-Datei würde größer als 4 GB werden") {}
-
-std::string NegativeRateMessage(std::int32_t rate) {
-    return "Die Abtastrate " + std::to_string(rate) + " ist negativ";
-}
+WaveTooLargeError::WaveTooLargeError() : FileFinishingError(FailureCode::kWaveTooLarge, {}) {}
 
 NegativeRateError::NegativeRateError(std::int32_t rate)
-    : FileFinishingError(NegativeRateMessage(rate)) {}
+    : FileFinishingError(FailureCode::kNegativeRate, {std::to_string(rate)}) {}
 
 std::string ErrorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {

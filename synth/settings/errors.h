@@ -45,9 +45,6 @@ public:
     WaveTooLargeError();
 };
 
-// "Die Abtastrate -1 ist negativ", for a refused job and a job that met such a rate alike.
-std::string NegativeRateMessage(std::int32_t rate);
-
 // A sample rate below 0 met while a Morse job runs: the file is finished for the samples
 // it holds, with the last rate they were keyed at.
 class NegativeRateError : public FileFinishingError {

@@ -20,9 +20,7 @@ constexpr std::uint8_t kEndOfText = 0x1A;
 // A directory is left to its first read, which fails like any unreadable file.
 void CheckReadableKind(mode_t mode, const std::string& path) {
     if (!S_ISREG(mode) && !S_ISDIR(mode)) {
-        throw JobRefusedError("„" + path +
-                              "“ ist keine gewöhnliche Datei und kann nicht als Text gelesen "
-                              "werden");
+        throw JobRefusedError(FailureCode::kNotARegularFile, {path});
     }
 }
 

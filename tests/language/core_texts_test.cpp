@@ -13,35 +13,36 @@
 #include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"
 #include "synth/text/text_reader.h"
+#include "wave/german_text.h"
 #include "wave/io_error.h"
 
 namespace tolvek {
 namespace {
 
-// The message of what the core throws.
-std::string CoreText(const std::function<void()>& failing) {
+// What the core throws.
+TolvekError CoreText(const std::function<void()>& failing) {
     try {
         failing();
     } catch (const TolvekError& error) {
-        return error.what();
+        return error;
     }
     ADD_FAILURE() << "the core threw nothing";
-    return {};
+    return TolvekError(std::string());
 }
 
-// Every text the sound core writes, each from the core itself.
-std::vector<std::string> CoreTexts() {
-    std::vector<std::string> texts;
+// Every failure the sound core raises, each from the core itself.
+std::vector<TolvekError> CoreTexts() {
+    std::vector<TolvekError> texts;
     for (const int code :
          {kErrorFileNotFound, kErrorPathNotFound, kErrorTooManyOpenFiles, kErrorAccessDenied,
           kErrorReadBeyondEnd, kErrorDiskFull, kErrorInvalidNumericInput}) {
-        texts.push_back(IoError(code).what());
+        texts.push_back(IoError(code));
     }
-    texts.push_back(IoError::OtherSystemError(EIO).what());
-    texts.push_back(DivisionByZeroError().what());
-    texts.push_back(ConversionError("8 000").what());
-    texts.push_back(WaveTooLargeError().what());
-    texts.push_back(NegativeRateError(-5).what());
+    texts.push_back(IoError::OtherSystemError(EIO));
+    texts.push_back(DivisionByZeroError());
+    texts.push_back(ConversionError("8 000"));
+    texts.push_back(WaveTooLargeError());
+    texts.push_back(NegativeRateError(-5));
     GeneratorSettings too_fast;
     too_fast.SampleRate = kMaxMorseSampleRate + 1;
     texts.push_back(CoreText([&] { CheckMorseSettings(too_fast); }));
@@ -74,8 +75,9 @@ protected:
 // command line's German and the window's never drift apart.
 TEST_F(CoreTextsTest, TheGermanCatalogGivesTheCoresOwnTexts) {
     Speak("de_DE.UTF-8");
-    for (const std::string& text : CoreTexts()) {
-        EXPECT_EQ(cli::CoreMessage(text), text);
+    for (const TolvekError& text : CoreTexts()) {
+        EXPECT_EQ(cli::CoreMessage(text), text.what());
+        EXPECT_EQ(GermanText(text), text.what());
     }
 }
 
@@ -83,18 +85,16 @@ TEST_F(CoreTextsTest, TheGermanCatalogGivesTheCoresOwnTexts) {
 TEST_F(CoreTextsTest, EachCoreTextHasAnEnglishMessage) {
     Speak("C.UTF-8");
     std::set<std::string> english;
-    for (const std::string& text : CoreTexts()) {
+    for (const TolvekError& text : CoreTexts()) {
         const std::string message = cli::CoreMessage(text);
-        EXPECT_NE(message, text);
+        EXPECT_NE(message, text.what());
         EXPECT_EQ(message.find_first_of("äöüß„"), std::string::npos) << message;
         english.insert(message);
     }
     EXPECT_EQ(english.size(), CoreTexts().size());
-    EXPECT_EQ(cli::CoreMessage(ConversionError("8 000").what()),
-              "'8 000' is not a valid integer value");
-    EXPECT_EQ(cli::CoreMessage(IoError::OtherSystemError(EIO).what()),
-              "I/O error " + std::to_string(EIO));
-    EXPECT_EQ(cli::CoreMessage(NegativeRateError(-5).what()), "The sample rate -5 is negative");
+    EXPECT_EQ(cli::CoreMessage(ConversionError("8 000")), "'8 000' is not a valid integer value");
+    EXPECT_EQ(cli::CoreMessage(IoError::OtherSystemError(EIO)), "I/O error " + std::to_string(EIO));
+    EXPECT_EQ(cli::CoreMessage(NegativeRateError(-5)), "The sample rate -5 is negative");
 }
 
 }  // namespace
