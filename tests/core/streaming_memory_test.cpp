@@ -42,6 +42,10 @@ TEST(StreamingMemory, PeakMemoryOfATextJobDoesNotGrowWithTheText) {
 // A word list is held in about its own size, however short its words, from a file and from
 // standard input alike.
 TEST(StreamingMemory, AWordListTakesAboutItsOwnSizeInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer adds a shadow of an eighth of the heap and keeps freed "
+                    "blocks, so the peak is no longer the list's own; the plain build measures it";
+#endif
     test::TempDir dir;
     const std::string words = "CQ DE TU 73 K R\n";
     constexpr std::size_t kLarge = 32 * 1024 * 1024;
