@@ -41,9 +41,13 @@ std::optional<OutputFormat> ExtensionFormat(const std::string& path) {
     return FormatFromPath(path);
 }
 
+// --format, else the format the path's extension names.
+std::optional<OutputFormat> RequestedFormat(const std::string& path, const OutputOptions& options) {
+    return options.format.empty() ? FormatFromPath(path) : FormatFromName(options.format);
+}
+
 OutputFormat FormatFor(const std::string& path, const OutputOptions& options) {
-    const std::optional<OutputFormat> format =
-        options.format.empty() ? FormatFromPath(path) : FormatFromName(options.format);
+    const std::optional<OutputFormat> format = RequestedFormat(path, options);
     // An MP3 stream named .ogg would be taken for what its name says by every player.
     const std::optional<OutputFormat> named = ExtensionFormat(path);
     if (format && named && *named != *format) {
@@ -95,9 +99,7 @@ bool SameFile(const std::string& first, const std::string& second) {
 // The format an output that is its text itself would have had, for the job's refusal to name:
 // --format, else its extension's, else the WAV file's.
 OutputFormat FormatOfTextItself(const std::string& path, const OutputOptions& options) {
-    const std::optional<OutputFormat> format =
-        options.format.empty() ? FormatFromPath(path) : FormatFromName(options.format);
-    return format.value_or(OutputFormat::Wav);
+    return RequestedFormat(path, options).value_or(OutputFormat::Wav);
 }
 
 // An output that is another text's input would replace that text, read or not yet read.

@@ -32,6 +32,19 @@ std::span<const std::int32_t> RateList(OutputFormat format) {
     }
 }
 
+// Each format's name (its extension) and its title, in the order of OutputFormat.
+struct FormatNames {
+    std::string_view name;
+    std::string_view title;
+};
+constexpr std::array<FormatNames, kOutputFormats.size()> kFormatNames = {{
+    {"wav", "WAV"},
+    {"flac", "FLAC"},
+    {"ogg", "Ogg"},
+    {"opus", "Opus"},
+    {"mp3", "MP3"},
+}};
+
 char LowerCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -39,35 +52,11 @@ char LowerCase(char c) {
 }  // namespace
 
 std::string_view FormatName(OutputFormat format) {
-    switch (format) {
-        case OutputFormat::Wav:
-            return "wav";
-        case OutputFormat::Flac:
-            return "flac";
-        case OutputFormat::Ogg:
-            return "ogg";
-        case OutputFormat::Opus:
-            return "opus";
-        case OutputFormat::Mp3:
-            return "mp3";
-    }
-    return "wav";
+    return kFormatNames[static_cast<std::size_t>(format)].name;
 }
 
 std::string_view FormatTitle(OutputFormat format) {
-    switch (format) {
-        case OutputFormat::Wav:
-            return "WAV";
-        case OutputFormat::Flac:
-            return "FLAC";
-        case OutputFormat::Ogg:
-            return "Ogg";
-        case OutputFormat::Opus:
-            return "Opus";
-        case OutputFormat::Mp3:
-            return "MP3";
-    }
-    return "WAV";
+    return kFormatNames[static_cast<std::size_t>(format)].title;
 }
 
 std::string FormatList() {

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "runtime_folder.h"
 #include "ui/qt_settings.h"
+#include "ui/runtime_folder.h"
 #include "ui/window_style.h"
 
 // The window needs an application object; the tests run it on Qt's offscreen platform
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    const tolvek::test::RuntimeFolder runtime_folder;
+    tolvek::ProvideRuntimeFolder();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     tolvek::KeepNoQtSettings();

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "runtime_folder.h"
 #include "ui/qt_settings.h"
 #include "ui/qt_translations.h"
+#include "ui/runtime_folder.h"
 #include "ui/window_style.h"
 
 // The window as the program sets it up: its style, Qt's German texts and no settings file of
@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    const tolvek::test::RuntimeFolder runtime_folder;
+    tolvek::ProvideRuntimeFolder();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     tolvek::KeepNoQtSettings();
