@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -25,7 +26,11 @@ const std::set<std::string> kEnglishWords = {
     "found",       "of",    "and",   "file",     "left",     "usage"};
 
 // A text without what the run was given (paths, option values), which is in no language.
-std::string Without(std::string text, const std::vector<std::string>& given) {
+std::string Without(std::string text, std::vector<std::string> given) {
+    // The longest first: a short argument such as -o may stand inside a longer one's path
+    // (/tmp/tolvek-test-oMP5Da), which would then no longer be found whole.
+    std::sort(given.begin(), given.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& item : given) {
         for (std::size_t at; !item.empty() && (at = text.find(item)) != std::string::npos;) {
             text.erase(at, item.size());
