@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/parts/part_breaks.h"
-#include "cli/parts/parted_output.h"
+#include "cli/pipeline/part_breaks.h"
+#include "cli/pipeline/parted_output.h"
 #include "fuzz/fuzz_keying.h"
 #include "synth/jobs/job_events.h"
 #include "synth/jobs/job_output.h"
@@ -42,7 +42,7 @@ public:
     tolvek::SampleSink& Begin(std::int32_t, std::optional<std::int64_t>) override {
         return recorder_;
     }
-    void Finish(std::int64_t sample_count, std::int32_t) override {
+    void Finish(std::int64_t sample_count, std::int32_t, tolvek::JobEnding) override {
         if (sample_count != static_cast<std::int64_t>(samples_.size())) {
             std::fprintf(stderr, "an output was finished for %lld samples but holds %zu\n",
                          static_cast<long long>(sample_count), samples_.size());

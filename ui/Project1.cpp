@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "ui/Unit1.h"
-#include "ui/application_start.h"
-#include "ui/command_line.h"
-#include "ui/display_check.h"
-#include "ui/qt_settings.h"
-#include "ui/qt_translations.h"
-#include "ui/runtime_folder.h"
-#include "ui/window_style.h"
+#include "ui/start/application_start.h"
+#include "ui/start/command_line.h"
+#include "ui/start/display_check.h"
+#include "ui/start/qt_settings.h"
+#include "ui/start/qt_translations.h"
+#include "ui/start/runtime_folder.h"
+#include "ui/start/window_style.h"
 
 int main(int argc, char* argv[]) {
     if (tolvek::AnswerCommandLine(argc, argv)) {

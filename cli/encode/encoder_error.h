@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/language/i18n.h"
+#include "cli/messages/i18n.h"
 #include "wave/io_error.h"
 
 namespace tolvek::cli {

@@ -1,6 +1,6 @@
 #include "cli/encode/output_format.h"
 
-#include "cli/language/i18n.h"
+#include "cli/messages/i18n.h"
 
 #include <algorithm>
 #include <span>

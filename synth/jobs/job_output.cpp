@@ -11,7 +11,7 @@ SampleSink& WaveOutput::Begin(std::int32_t sample_rate, std::optional<std::int64
     return writer_;
 }
 
-void WaveOutput::Finish(std::int64_t sample_count, std::int32_t sample_rate) {
+void WaveOutput::Finish(std::int64_t sample_count, std::int32_t sample_rate, JobEnding /*ending*/) {
     if (!header_final_ || sample_count != header_count_ || sample_rate != header_rate_) {
         writer_.ReopenAtStart();
         writer_.WriteHeader(sample_count, sample_rate);

@@ -9,15 +9,20 @@
 
 namespace tolvek {
 
+// How a job ended when it finishes its file: done, stopped (which ends a file as cleanly as its
+// last character does), or failed on a failure that still finishes the file (the size limit).
+enum class JobEnding { kDone, kStopped, kFailed };
+
 // The file a job writes. Begin creates it and gives the sink for its samples; length is the
 // count the job will write when it knows it beforehand (the sine tone), nothing when only the
-// end tells (the Morse jobs). Finish completes the file for the samples it holds.
+// end tells (the Morse jobs). Finish completes the file for the samples it holds, told how the
+// job ended.
 class JobOutput {
 public:
     virtual ~JobOutput() = default;
 
     virtual SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) = 0;
-    virtual void Finish(std::int64_t sample_count, std::int32_t sample_rate) = 0;
+    virtual void Finish(std::int64_t sample_count, std::int32_t sample_rate, JobEnding ending) = 0;
 
     // In place of Finish, when the job fails once Begin has returned: the file is left telling
     // what it holds, as far as the disk allows, and nothing is raised, so that the job's own
@@ -36,7 +41,7 @@ public:
     explicit WaveOutput(std::string path) : path_(std::move(path)) {}
 
     SampleSink& Begin(std::int32_t sample_rate, std::optional<std::int64_t> length) override;
-    void Finish(std::int64_t sample_count, std::int32_t sample_rate) override;
+    void Finish(std::int64_t sample_count, std::int32_t sample_rate, JobEnding ending) override;
     void FinishAfterFailure(std::int32_t sample_rate) noexcept override;
     std::int64_t SampleLimit() const override { return kMaxSampleCount; }
 

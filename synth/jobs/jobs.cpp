@@ -19,9 +19,10 @@ namespace {
 
 // Finishes the output for the samples it holds; should that fail, the file is left telling
 // what did reach it.
-void FinishOutput(JobOutput& output, std::int64_t sample_count, std::int32_t sample_rate) {
+void FinishOutput(JobOutput& output, std::int64_t sample_count, std::int32_t sample_rate,
+                  JobEnding ending) {
     try {
-        output.Finish(sample_count, sample_rate);
+        output.Finish(sample_count, sample_rate, ending);
     } catch (...) {
         output.FinishAfterFailure(sample_rate);
         throw;
@@ -56,14 +57,17 @@ void RenderMorseFile(JobOutput& output, JobEvents& events, const GeneratorSettin
         if (settings.SampleRate < 0) {
             throw NegativeRateError(settings.SampleRate);
         }
+    } catch (const JobStoppedError&) {
+        FinishOutput(output, keyer.SampleCount(), header_rate(), JobEnding::kStopped);
+        throw;
     } catch (const FileFinishingError&) {
-        FinishOutput(output, keyer.SampleCount(), header_rate());
+        FinishOutput(output, keyer.SampleCount(), header_rate(), JobEnding::kFailed);
         throw;
     } catch (...) {
         output.FinishAfterFailure(header_rate());
         throw;
     }
-    FinishOutput(output, keyer.SampleCount(), header_rate());
+    FinishOutput(output, keyer.SampleCount(), header_rate(), JobEnding::kDone);
 }
 
 std::span<const std::uint8_t> BytesOf(std::string_view text) {
@@ -128,14 +132,17 @@ void RenderSineTone(const GeneratorSettings& settings, JobOutput& output, JobEve
         } else {
             WriteSineSamples(counted, settings, count, pump);
         }
+    } catch (const JobStoppedError&) {
+        FinishOutput(output, counted.count(), sample_rate, JobEnding::kStopped);
+        throw;
     } catch (const FileFinishingError&) {
-        FinishOutput(output, counted.count(), sample_rate);
+        FinishOutput(output, counted.count(), sample_rate, JobEnding::kFailed);
         throw;
     } catch (...) {
         output.FinishAfterFailure(sample_rate);
         throw;
     }
-    FinishOutput(output, counted.count(), sample_rate);
+    FinishOutput(output, counted.count(), sample_rate, JobEnding::kDone);
 }
 
 void RenderString(const std::string& path, std::string_view text, const GeneratorSettings& settings,

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "cli/core_message.h"
-#include "cli/i18n.h"
+#include "cli/messages/core_message.h"
+#include "cli/messages/i18n.h"
 #include "synth/jobs/job_checks.h"
 #include "synth/jobs/output_path.h"
 #include "synth/settings/errors.h"

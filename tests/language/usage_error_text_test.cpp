@@ -1,4 +1,4 @@
-#include "cli/usage_error_text.h"
+#include "cli/messages/usage_error_text.h"
 
 #include <gtest/gtest.h>
 

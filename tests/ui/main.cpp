@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "ui/qt_settings.h"
-#include "ui/runtime_folder.h"
-#include "ui/window_style.h"
+#include "ui/start/qt_settings.h"
+#include "ui/start/runtime_folder.h"
+#include "ui/start/window_style.h"
 
 // The window needs an application object; the tests run it on Qt's offscreen platform
 // unless told otherwise, so they need no display.

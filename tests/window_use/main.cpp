@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
-#include "ui/qt_settings.h"
-#include "ui/qt_translations.h"
-#include "ui/runtime_folder.h"
-#include "ui/window_style.h"
+#include "ui/start/qt_settings.h"
+#include "ui/start/qt_translations.h"
+#include "ui/start/runtime_folder.h"
+#include "ui/start/window_style.h"
 
 // The window as the program sets it up: its style, Qt's German texts and no settings file of
 // Qt's, on Qt's offscreen platform unless told otherwise.

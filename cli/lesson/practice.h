@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/lesson/lesson_plan.h"
+#include "synth/morse/keying_style.h"
+#include "synth/settings/generator_settings.h"
+
+namespace tolvek::cli {
+
+// Raises CLI::ValidationError for a lesson character that keys into no sound in the style.
+void CheckKeyable(const LessonPlan& plan, const GeneratorSettings& settings,
+                  const KeyingStyle& style);
+
+// The lesson's answer key, drawn with seed until its sound holds the plan's minutes at the
+// settings and style; reads the word list first. Raises JobRefusedError for a lesson of no
+// sound (a word list whose words have no pattern).
+std::string DrawLesson(const LessonPlan& plan, std::uint64_t seed,
+                       const GeneratorSettings& settings, const KeyingStyle& style);
+
+}  // namespace tolvek::cli

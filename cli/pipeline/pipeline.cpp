@@ -1,0 +1,140 @@
+#include "cli/pipeline/pipeline.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "cli/files/discarded_output.h"
+#include "cli/files/output_target.h"
+#include "cli/files/recorded_output.h"
+#include "cli/files/replacing_output.h"
+#include "cli/messages/i18n.h"
+#include "cli/pipeline/encoded_output.h"
+#include "cli/pipeline/handed_off_output.h"
+#include "cli/process/stop_signal.h"
+#include "synth/jobs/jobs.h"
+#include "synth/settings/errors.h"
+
+namespace tolvek::cli {
+
+namespace {
+
+constexpr std::int64_t kSecondsPerMinute = 60;
+
+// With files finishing beside the keyer, it runs this far ahead of each encoder: 64 blocks
+// (2 MiB, 95 seconds at 11025 Hz), which the encoder still writes while the next file is keyed.
+constexpr std::size_t kHandedOffQueuedBlocks = 64;
+
+// The file is written under an unfinished name and replaces path only once complete; the
+// record names path itself, the file the user asked for.
+std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputChoice& choice,
+                                        const FileSite& site) {
+    // A WAV or FLAC file gets its length in its header once it is complete.
+    if ((choice.format == OutputFormat::Wav || choice.format == OutputFormat::Flac) &&
+        IsStream(path)) {
+        throw JobRefusedError(Format(Tr("\"%s\" is a pipe: WAV and FLAC rewrite their header "
+                                        "at the end, which a pipe cannot; Ogg, Opus and MP3 can"),
+                                     path.c_str()));
+    }
+    FinishingGroup* const group = site.group;
+    const std::size_t queued = group != nullptr && group->jobs() > 1
+                                   ? kHandedOffQueuedBlocks
+                                   : EncodingThread::kQueuedBlocks;
+    EncoderPool* const pool = group != nullptr ? &group->pool() : site.pool;
+    std::unique_ptr<JobOutput> output =
+        std::make_unique<ReplacingOutput>(path, [choice, queued, pool](const std::string& written) {
+            return MakeOutput(written, choice, queued, pool);
+        });
+    if (group != nullptr) {
+        output = std::make_unique<HandedOffOutput>(std::move(output), path, *group);
+    }
+    return std::make_unique<RecordedOutput>(std::move(output), path, site.record);
+}
+
+// The tags of part number of count: the title is the chapter's heading, else the title
+// given (or the file's name) with the part's number.
+FileTags PartTags(FileTags tags, const std::string& heading, const std::string& output_path,
+                  int number, int count) {
+    const std::string position = std::to_string(number) + "/" + std::to_string(count);
+    if (!heading.empty()) {
+        tags.title = heading;
+    } else {
+        const std::string name =
+            tags.title.empty() ? std::filesystem::path(output_path).stem().string() : tags.title;
+        tags.title = name + " " + position;
+    }
+    tags.track = position;
+    return tags;
+}
+
+// Where the parts of a text break: at its chapter marks and after its split's minutes.
+std::unique_ptr<PartBreaks> BreaksOf(JobEvents& events, PartedOutput& output,
+                                     const PartChoice& parts, const GeneratorSettings& settings,
+                                     const KeyingStyle& style) {
+    const std::int64_t minute = kSecondsPerMinute * settings.SampleRate;
+    return std::make_unique<PartBreaks>(events, output, parts.chapter_mark,
+                                        parts.split_minutes * minute, minute,
+                                        style.charset == Charset::kExtended);
+}
+
+}  // namespace
+
+std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoice& choice,
+                                      std::size_t queued_blocks, EncoderPool* pool) {
+    if (choice.format == OutputFormat::Wav) {
+        return std::make_unique<WaveOutput>(path);
+    }
+    return std::make_unique<EncodedOutput>(path, choice.format, choice.encoder, queued_blocks,
+                                           pool);
+}
+
+Pipeline::Pipeline(const std::string& path, const OutputChoice& choice,
+                   const GeneratorSettings& settings, JobEvents& events, FileSite site)
+    : settings_(settings), events_(events), file_(RecordedFile(path, choice, site)) {
+    band_.emplace(*file_, choice.band, settings_);
+}
+
+Pipeline::Pipeline(const std::string& path, const OutputChoice& choice, const PartChoice& parts,
+                   const PartLayout& layout, const GeneratorSettings& settings,
+                   const KeyingStyle& style, JobEvents& events, FileSite site, FileCheck check)
+    : settings_(settings), events_(events) {
+    const bool tagged = choice.format != OutputFormat::Wav;
+    OutputMaker make = [choice, layout, path, site, check, tagged,
+                        made = 0](const std::string& part_path) mutable {
+        check(part_path);
+        ++made;
+        if (!tagged) {
+            return RecordedFile(part_path, choice, site);
+        }
+        OutputChoice part = choice;
+        part.encoder.part = made;
+        const std::size_t index = static_cast<std::size_t>(made - 1);
+        part.encoder.tags =
+            PartTags(choice.encoder.tags,
+                     index < layout.headings.size() ? layout.headings[index] : std::string(), path,
+                     made, std::max(layout.count, made));
+        return RecordedFile(part_path, part, site);
+    };
+    std::function<void()> settle;
+    if (site.group != nullptr) {
+        settle = [group = site.group] { group->Wait(); };
+    }
+    parted_ = std::make_unique<PartedOutput>(path, std::move(make), true, std::move(settle));
+    breaks_ = BreaksOf(events, *parted_, parts, settings, style);
+    band_.emplace(*parted_, choice.band, settings_);
+}
+
+PartLayout CountParts(const std::string& text_path, const std::string& output_path,
+                      const OutputChoice& choice, const PartChoice& parts,
+                      const GeneratorSettings& settings, const KeyingStyle& style) {
+    // A stop ends the count too, which no progress bar follows.
+    CallbackEvents events = StopEvents();
+    const std::int64_t limit = MakeOutput(output_path, choice)->SampleLimit();
+    PartedOutput counted(
+        output_path,
+        [limit](const std::string&) { return std::make_unique<DiscardedOutput>(limit); }, false);
+    const std::unique_ptr<PartBreaks> breaks = BreaksOf(events, counted, parts, settings, style);
+    RenderTextFile(settings, text_path, counted, *breaks, style);
+    return PartLayout{counted.PartCount(), counted.Headings()};
+}
+
+}  // namespace tolvek::cli

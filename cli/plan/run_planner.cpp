@@ -1,0 +1,111 @@
+#include "cli/plan/run_planner.h"
+
+#include <unistd.h>
+
+#include "cli/lesson/practice.h"
+#include "cli/messages/core_message.h"
+#include "cli/messages/i18n.h"
+#include "cli/plan/output_plan.h"
+#include "cli/plan/pitch_rule.h"
+#include "synth/jobs/job_checks.h"
+#include "synth/settings/errors.h"
+#include "synth/settings/sample_rate_text.h"
+#include "synth/tone/tone.h"
+
+namespace tolvek::cli {
+
+namespace {
+
+// A usage error for what a job refuses before it begins, with its own message.
+template <typename Check>
+void RefuseAsUsage(const char* option, Check check) {
+    try {
+        check();
+    } catch (const TolvekError& error) {
+        throw CLI::ValidationError(option, CoreMessage(error));
+    }
+}
+
+// The words of the string command keyed as one text, joined by single spaces.
+std::string JoinedWords(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        if (&word != &words.front()) {
+            text += ' ';
+        }
+        text += word;
+    }
+    return text;
+}
+
+// Settings for a job, or a usage error for a rate that no job can take.
+GeneratorSettings SettingsFrom(const ParsedOptions& options) {
+    GeneratorSettings settings;
+    settings.Tempo = options.tempo;
+    settings.Pitch = options.pitch;
+    settings.Amplitude = AmplitudeFromVolume(options.volume);
+    settings.SineSeconds = options.seconds;
+    try {
+        settings.SampleRate = SampleRateFromText(options.rate);
+    } catch (const ConversionError& error) {
+        throw CLI::ValidationError("--rate", CoreMessage(error));
+    }
+    if (settings.SampleRate <= 0) {
+        throw CLI::ValidationError("--rate", Tr("the sample rate must be greater than 0"));
+    }
+    CheckPitch(settings.Pitch, settings.SampleRate);
+    if (options.command != Command::kSine) {
+        RefuseAsUsage("--rate", [&] { CheckMorseSettings(settings); });
+    }
+    return settings;
+}
+
+// The lesson, its seed and its answer key's path.
+void PlanPractice(const ParsedOptions& options, const BandConditions& band, RunPlan& plan) {
+    PracticeOptions practice = options.practice;
+    practice.key = OutputPathOf(practice.key);
+    plan.lesson = PlanLesson(practice);
+    plan.key_path = KeyPathFor(plan.output, practice);
+    plan.seed = band.seed;
+    if (!plan.lesson.words_file.empty() && plan.lesson.words_file != "-") {
+        RefuseOutputOverInput("--words", plan.output, plan.lesson.words_file);
+    }
+    CheckKeyable(plan.lesson, plan.settings, plan.style);
+}
+
+}  // namespace
+
+RunPlan PlanRun(const ParsedOptions& options) {
+    RunPlan plan;
+    plan.command = options.command;
+    plan.jobs = options.jobs;
+    plan.to_standard_output = options.output == kStandardOutputName;
+    plan.output = OutputPathOf(options.output);
+    plan.settings = SettingsFrom(options);
+    plan.style = KeyingStyleFrom(options.keying, plan.settings.Tempo);
+    const BandConditions band = BandConditionsFrom(options.band, plan.settings);
+    switch (plan.command) {
+        case Command::kText:
+            plan.texts = PlanTexts(options.inputs, plan.output, options.output_options, band,
+                                   plan.settings.SampleRate);
+            plan.parts = options.output_options.parts;
+            plan.show_progress = options.progress.value_or(::isatty(STDERR_FILENO) == 1);
+            return plan;
+        case Command::kString:
+            plan.text = JoinedWords(options.words);
+            break;
+        case Command::kPractice:
+            PlanPractice(options, band, plan);
+            break;
+        case Command::kSine:
+            break;
+    }
+    plan.choice = ChooseOutput(plan.output, options.output_options, band, plan.settings.SampleRate);
+    // Only a WAV file's header limits a tone's length; the format's rates are told first.
+    if (plan.command == Command::kSine && plan.choice.format == OutputFormat::Wav) {
+        RefuseAsUsage("--rate", [&] { CheckedSineSampleCount(plan.settings); });
+    }
+    return plan;
+}
+
+}  // namespace tolvek::cli

@@ -1,0 +1,95 @@
+#include "cli/run/run.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cli/lesson/practice.h"
+#include "cli/messages/failure_text.h"
+#include "cli/messages/i18n.h"
+#include "cli/plan/pitch_rule.h"
+#include "cli/process/stop_signal.h"
+#include "cli/run/broken_pipe.h"
+#include "cli/run/jobs.h"
+#include "cli/run/text_runner.h"
+#include "synth/settings/errors.h"
+
+namespace tolvek::cli {
+
+namespace {
+
+int ReportStop(const StopError& stop, const WrittenFile& record) {
+    std::fprintf(stderr, "%s\n", StopMessage(record).c_str());
+    return kExitSignalBase + stop.signal_number();
+}
+
+// The lesson drawn, then keyed; a lesson that cannot be drawn is told by its word list.
+int RunPractice(const RunPlan& plan, const StandardStreams& streams, WrittenFile& record) {
+    CheckLessonTargets(plan.key_path, plan.output, record);
+    std::string lesson;
+    try {
+        if (plan.lesson.words_file == "-" && !streams.input_open) {
+            throw JobRefusedError(Tr("Standard input is closed"));
+        }
+        lesson = DrawLesson(plan.lesson, plan.seed, plan.settings, plan.style);
+    } catch (const StopError&) {
+        throw;
+    } catch (const TolvekError& error) {
+        std::fprintf(stderr, "%s\n", FailureText(error, {}, plan.lesson.words_file + ": ").c_str());
+        return kExitJobFailed;
+    }
+    KeyLesson(lesson, plan.key_path, plan.output, plan.settings, plan.style, plan.choice, plan.jobs,
+              record);
+    return 0;
+}
+
+int RunCommand(const RunPlan& plan, const StandardStreams& streams, WrittenFile& record) {
+    if (plan.to_standard_output && !streams.output_open) {
+        throw JobRefusedError(Tr("Standard output is closed"));
+    }
+    switch (plan.command) {
+        case Command::kString:
+            KeyString(plan.output, plan.text, plan.settings, plan.style, plan.choice, plan.jobs,
+                      record);
+            return 0;
+        case Command::kSine:
+            WriteSine(plan.output, plan.settings, plan.choice, plan.jobs, record);
+            return 0;
+        case Command::kPractice:
+            return RunPractice(plan, streams, record);
+        case Command::kText:
+            break;
+    }
+    return KeyTexts(plan.texts, plan.settings, plan.style, plan.parts, plan.show_progress,
+                    plan.jobs, streams, record)
+               ? 0
+               : kExitJobFailed;
+}
+
+}  // namespace
+
+int Run(const RunPlan& plan, const StandardStreams& streams) {
+    if (const std::string note = AliasNote(plan.settings.Pitch, plan.settings.SampleRate);
+        !note.empty()) {
+        std::fprintf(stderr, "%s\n", note.c_str());
+    }
+    InstallStopHandlers();
+    WrittenFile record;
+    try {
+        return RunCommand(plan, streams, record);
+    } catch (const StopError& stop) {
+        return ReportStop(stop, record);
+    } catch (const std::exception& error) {
+        try {
+            ThrowIfStopRequested();
+        } catch (const StopError& stop) {
+            return ReportStop(stop, record);
+        }
+        if (IsBrokenPipe(error)) {
+            EndByBrokenPipe();
+        }
+        std::fprintf(stderr, "%s\n", FailureText(error, record.path).c_str());
+        return kExitJobFailed;
+    }
+}
+
+}  // namespace tolvek::cli

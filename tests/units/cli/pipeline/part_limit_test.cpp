@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "cli/pipeline/part_breaks.h"
+#include "cli/pipeline/parted_output.h"
+#include "memory_sink.h"
+#include "synth/jobs/jobs.h"
+#include "synth/settings/errors.h"
+
+namespace tolvek {
+namespace {
+
+// A file in memory that can hold only so many samples, as a WAV file holds 4 GB.
+class SmallOutput final : public JobOutput {
+public:
+    SmallOutput(std::int64_t limit, std::vector<std::int64_t>& finished)
+        : limit_(limit), finished_(finished) {}
+
+    SampleSink& Begin(std::int32_t, std::optional<std::int64_t>) override { return sink_; }
+    void Finish(std::int64_t sample_count, std::int32_t, tolvek::JobEnding) override {
+        EXPECT_EQ(sample_count, static_cast<std::int64_t>(sink_.received.size()));
+        finished_.push_back(sample_count);
+    }
+    std::int64_t SampleLimit() const override { return limit_; }
+
+private:
+    std::int64_t limit_;
+    std::vector<std::int64_t>& finished_;
+    test::MemorySink sink_;
+};
+
+// An E is a dit of 480 samples, its unit of 480 and a letter gap of 1440: after two Es the
+// tone of the third would fit into 5500 samples, but not its unit.
+TEST(PartLimit, APartThatWouldPassItsLimitEndsAtAnElementsBoundary) {
+    std::vector<std::int64_t> finished;
+    cli::PartedOutput output("buch.wav", [&](const std::string&) {
+        return std::make_unique<SmallOutput>(5500, finished);
+    });
+    JobEvents none;
+    cli::PartBreaks breaks(none, output, "", 0, 0);
+    EXPECT_THROW(RenderString(GeneratorSettings{}, "EEEE", output, breaks), WaveTooLargeError);
+    EXPECT_EQ(finished, std::vector<std::int64_t>{4800});
+}
+
+}  // namespace
+}  // namespace tolvek
