@@ -216,7 +216,7 @@ void CheckLessonTargets(const std::string& key_path, const std::string& output_p
     OnFile(output_path, record, [&] { return CheckOutputTarget(output_path); });
 }
 
-void KeyLesson(const std::string& lesson, const std::string& key_path,
+void KeyLesson(const std::string& lesson, const std::string& keyed, const std::string& key_path,
                const std::string& output_path, const GeneratorSettings& settings,
                const KeyingStyle& style, const OutputChoice& choice, int jobs,
                WrittenFile& record) {
@@ -231,7 +231,11 @@ void KeyLesson(const std::string& lesson, const std::string& key_path,
         RecordedFile(output_path, choice, record, nullptr, &pool);
     BandOutput output(*file, choice.band, settings);
     try {
-        RenderTextFile(settings, key->path(), output, events, style);
+        if (keyed == lesson) {
+            RenderTextFile(settings, key->path(), output, events, style);
+        } else {
+            RenderString(settings, keyed, output, events, style);
+        }
     } catch (const JobStoppedError&) {
         key->Commit();
         throw;

@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
         settings = SettingsFrom(options, sine_command->parsed());
         style = cli::KeyingStyleFrom(keying, settings.Tempo);
         output_options.band = cli::BandConditionsFrom(band, settings);
+        style.fist_seed = output_options.band.seed;
         if (practice_command->parsed()) {
             lesson_plan = cli::PlanLesson(practice);
             key_path = cli::KeyPathFor(options.output, practice);
@@ -296,8 +297,8 @@ int main(int argc, char** argv) {
                              cli::FailureText(error, {}, lesson_plan.words_file + ": ").c_str());
                 return kExitJobFailed;
             }
-            cli::KeyLesson(lesson, key_path, options.output, settings, style, choice, options.jobs,
-                           record);
+            cli::KeyLesson(lesson, cli::KeyedLesson(lesson_plan, lesson), key_path, options.output,
+                           settings, style, choice, options.jobs, record);
         } else if (sine_command->parsed()) {
             cli::WriteSine(options.output, settings, choice, options.jobs, record);
         } else {

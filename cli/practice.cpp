@@ -4,8 +4,12 @@
 
 #include "cli/discarded_output.h"
 #include "cli/i18n.h"
+#include "cli/lesson/contest_exchange.h"
+#include "cli/lesson/cut_numbers.h"
 #include "cli/lesson/lesson_draw.h"
 #include "cli/lesson/lesson_text.h"
+#include "cli/lesson/qso_overs.h"
+#include "cli/on_air_options.h"
 #include "cli/stop_signal.h"
 #include "cli/word_list.h"
 #include "synth/jobs/jobs.h"
@@ -43,6 +47,8 @@ public:
         item_style_.lead_out_ms = 0;
         item_style_.qrq_minutes = 0;
         item_style_.words_per_minute = 0;
+        // A hand's timing varies the sound, never the lesson drawn: items are measured clean.
+        item_style_ = WithOnAirOptions(item_style_, {});
     }
 
     // The samples of the lead-in and lead-out together.
@@ -84,13 +90,23 @@ std::string DrawLesson(const LessonPlan& plan, std::uint64_t seed,
                        const GeneratorSettings& settings, const KeyingStyle& style) {
     const WordList words =
         plan.kind == LessonPlan::Kind::kWords ? ReadWordList(plan.words_file) : WordList("");
-    LessonDraw draw(seed);
+    LessonDraw draw(seed, plan.emphasized);
+    QsoOvers overs(draw);
     const ItemSource next = [&]() -> std::string {
         switch (plan.kind) {
-            case LessonPlan::Kind::kWords:
-                return std::string(words[draw.WordIndex(words.size())]);
+            case LessonPlan::Kind::kWords: {
+                std::size_t index = draw.WordIndex(words.size());
+                while (!draw.Keeps(words[index])) {
+                    index = draw.WordIndex(words.size());
+                }
+                return std::string(words[index]);
+            }
             case LessonPlan::Kind::kCallsigns:
                 return draw.Callsign();
+            case LessonPlan::Kind::kContest:
+                return ContestExchange(plan.contest, draw);
+            case LessonPlan::Kind::kQso:
+                return overs.Next();
             case LessonPlan::Kind::kGroups:
                 break;
         }
@@ -98,15 +114,22 @@ std::string DrawLesson(const LessonPlan& plan, std::uint64_t seed,
     };
     const ItemKeying keying(settings, style);
     const KeyedLength length = [&](const std::string& item, std::int64_t after) {
-        return keying.Length(item, after);
+        return keying.Length(plan.cut_numbers ? CutNumbers(item) : item, after);
     };
     const std::int64_t samples =
         plan.minutes * kSecondsPerMinute * settings.SampleRate - keying.leads();
-    std::string lesson = LessonText(next, length, samples, kItemsPerLine);
+    // An exchange or an over stands on a line of its own.
+    const bool lines =
+        plan.kind == LessonPlan::Kind::kContest || plan.kind == LessonPlan::Kind::kQso;
+    std::string lesson = LessonText(next, length, samples, lines ? 1 : kItemsPerLine);
     if (lesson.empty()) {
         throw JobRefusedError(Tr("The lesson keys into no sound: its words have no pattern."));
     }
     return lesson;
+}
+
+std::string KeyedLesson(const LessonPlan& plan, const std::string& lesson) {
+    return plan.cut_numbers ? CutNumbers(lesson) : lesson;
 }
 
 }  // namespace tolvek::cli

@@ -6,6 +6,7 @@
 
 #include "cli/i18n.h"
 #include "cli/lesson/lesson_characters.h"
+#include "cli/on_air_lesson_options.h"
 #include "cli/option_checks.h"
 #include "cli/parts/output_target.h"
 
@@ -103,6 +104,7 @@ void AddPracticeOptions(CLI::App& command, PracticeOptions& options) {
                     Tr("the answer key's file (default: the output's name with .txt)"))
         ->type_name("FILE")
         ->group(Tr(kGroup));
+    AddOnAirLessonOptions(command, options);
 }
 
 LessonPlan PlanLesson(const PracticeOptions& options) {
@@ -137,6 +139,7 @@ LessonPlan PlanLesson(const PracticeOptions& options) {
     if (plan.kind == LessonPlan::Kind::kGroups && plan.characters.empty()) {
         throw CLI::ValidationError("--chars", Tr("no character to draw from"));
     }
+    PlanOnAirLesson(options, plan);
     return plan;
 }
 

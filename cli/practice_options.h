@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/lesson/contest_exchange.h"
 #include "cli/lesson/koch_order.h"
 
 namespace tolvek::cli {
@@ -20,13 +21,17 @@ struct PracticeOptions {
     std::int32_t group_size = 5;
     std::int32_t minutes = 5;
     std::string key;
+    std::string contest;
+    bool qso = false;
+    bool cut_numbers = false;
+    std::string emphasize;
 };
 
 void AddPracticeOptions(CLI::App& command, PracticeOptions& options);
 
 // What a lesson is drawn from.
 struct LessonPlan {
-    enum class Kind { kGroups, kWords, kCallsigns };
+    enum class Kind { kGroups, kWords, kCallsigns, kContest, kQso };
     Kind kind = Kind::kGroups;
     // For groups: the characters in the order learnt, the newest last, and the option that
     // gave them.
@@ -35,6 +40,11 @@ struct LessonPlan {
     std::string words_file;
     std::int32_t group_size = 5;
     std::int32_t minutes = 5;
+    Contest contest = Contest::kCqww;
+    // Whether the numbers of exchanges and contacts are keyed cut (CutNumbers).
+    bool cut_numbers = false;
+    // Characters drawn three times as often (LessonDraw).
+    std::vector<std::string> emphasized;
 };
 
 // The plan the options ask for: --koch 2 when neither characters, words nor callsigns are

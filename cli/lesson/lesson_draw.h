@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvek::cli {
@@ -10,9 +12,14 @@ namespace tolvek::cli {
 // The random items of a lesson, drawn from std::mt19937_64 by the draw's own arithmetic
 // (the standard's distributions differ between libraries), so a seed gives the same lesson
 // everywhere.
+//
+// Emphasized characters come three times as often as they would: in a group and in a
+// callsign's letters and digits each has three times its weight, and an item picked from a
+// list (a word, a name, a number) that holds one is kept three times as often as one that
+// holds none. Without them every draw is as it always was.
 class LessonDraw {
 public:
-    explicit LessonDraw(std::uint64_t seed);
+    explicit LessonDraw(std::uint64_t seed, std::vector<std::string> emphasized = {});
 
     // size characters; the last of them, the lesson's newest, twice as often as each other.
     std::string Group(const std::vector<std::string>& characters, int size);
@@ -25,12 +32,25 @@ public:
     // K7QX, S52AB or 9A2B.
     std::string Callsign();
 
+    // Whether a drawn item stays in the lesson: always without emphasis; with it, always when
+    // it holds an emphasized character and one time in three otherwise.
+    bool Keeps(std::string_view item);
+
+    // One of the entries of a list (not empty), as Keeps weighs them.
+    std::string Pick(std::span<const char* const> entries);
+
+    // A number from lowest to highest, as Keeps weighs its digits.
+    std::int64_t Number(std::int64_t lowest, std::int64_t highest);
+
 private:
     // A uniform value below n (n > 0), without the bias of a plain remainder.
     std::uint64_t Below(std::uint64_t n);
-    char Letter();
+    // One character of first to last in the table of the alphabet, as emphasis weighs them.
+    char Among(char first, char last);
+    bool Emphasized(std::string_view character) const;
 
     std::mt19937_64 engine_;
+    std::vector<std::string> emphasized_;
 };
 
 }  // namespace tolvek::cli
