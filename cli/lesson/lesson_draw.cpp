@@ -123,7 +123,7 @@ std::size_t LessonDraw::WordIndex(std::size_t count) {
 }
 
 std::string LessonDraw::Callsign() {
-    std::string call = kPrefixes[Below(kPrefixes.size())];
+    std::string call = Pick(kPrefixes);
     if (call.size() == 1 && Below(3) == 0) {
         call += Among('A', 'Z');
     }

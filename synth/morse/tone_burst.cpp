@@ -39,10 +39,10 @@ std::int32_t RampedToneSample(const GeneratorSettings& settings, std::int32_t k,
 
 namespace {
 
-// Sample k of a chirped burst of m samples with ramp samples at either edge.
-std::int32_t ChirpedSample(const GeneratorSettings& settings, std::int32_t chirp_hz, std::int32_t k,
-                           std::int32_t m, std::int32_t ramp) {
-    const double value = ChirpedToneValue(settings, chirp_hz, k);
+// Sample k of a chirped burst of m samples with ramp samples at either edge, its value the
+// tone's next.
+std::int32_t ChirpedSample(ChirpedTone& tone, std::int32_t k, std::int32_t m, std::int32_t ramp) {
+    const double value = tone.Next();
     const std::int32_t from_edge = std::min(k, m - k + 1);
     if (from_edge > ramp) {
         return SampleWord(value);
@@ -73,9 +73,8 @@ void MakeToneBurst(const GeneratorSettings& settings, const KeyingStyle& style, 
                    SampleSink& out) {
     const std::int32_t ramp = RampSamples(settings, style, m);
     if (style.chirp_hz != 0 && settings.SampleRate > 0) {
-        WriteBurstSamples(m, out, [&](std::int32_t k) {
-            return ChirpedSample(settings, style.chirp_hz, k, m, ramp);
-        });
+        ChirpedTone tone(settings, style.chirp_hz);
+        WriteBurstSamples(m, out, [&](std::int32_t k) { return ChirpedSample(tone, k, m, ramp); });
         return;
     }
     if (ramp == 0) {

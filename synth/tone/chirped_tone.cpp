@@ -6,29 +6,23 @@
 
 namespace tolvek {
 
-namespace {
-
-long double SecondsOf(const GeneratorSettings& settings, std::int32_t k) {
-    return static_cast<long double>(k) / static_cast<long double>(settings.SampleRate);
+ChirpedTone::ChirpedTone(const GeneratorSettings& settings, std::int32_t chirp_hz)
+    : pitch_(settings.Pitch),
+      rate_(settings.SampleRate),
+      amplitude_(static_cast<long double>(settings.Amplitude)),
+      offset_turns_(static_cast<long double>(chirp_hz) * kChirpTimeConstantSeconds),
+      step_decay_(std::exp(-1.0L / (static_cast<long double>(rate_) * kChirpTimeConstantSeconds))) {
 }
 
-}  // namespace
-
-long double ChirpedFrequency(const GeneratorSettings& settings, std::int32_t chirp_hz,
-                             std::int32_t k) {
-    const long double decay = std::exp(-SecondsOf(settings, k) / kChirpTimeConstantSeconds);
-    return static_cast<long double>(settings.Pitch) + static_cast<long double>(chirp_hz) * decay;
-}
-
-double ChirpedToneValue(const GeneratorSettings& settings, std::int32_t chirp_hz, std::int32_t k) {
-    const long double t = SecondsOf(settings, k);
-    // The offset's integral: chirp_hz * tau * (1 - exp(-t / tau)), the turns it adds.
-    const long double settled = 1.0L - std::exp(-t / kChirpTimeConstantSeconds);
+double ChirpedTone::Next() {
+    // A negative pitch turns the other way; the remainder then stays above -rate.
+    pitch_turns_ = (pitch_turns_ + pitch_) % rate_;
+    decay_ *= step_decay_;
+    // The offset's integral up to t: chirp_hz * tau * (1 - d(t)).
     const long double turns =
-        static_cast<long double>(settings.Pitch) * t +
-        static_cast<long double>(chirp_hz) * kChirpTimeConstantSeconds * settled;
-    const long double s = std::sin(kTwoPi * turns);
-    return static_cast<double>(s * static_cast<long double>(settings.Amplitude));
+        static_cast<long double>(pitch_turns_) / static_cast<long double>(rate_) +
+        offset_turns_ * (1.0L - decay_);
+    return static_cast<double>(std::sin(kTwoPi * turns) * amplitude_);
 }
 
 }  // namespace tolvek
