@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "cli/files/discarded_output.h"
-#include "cli/lesson/lesson_draw.h"
+#include "cli/lesson/draw/contest_exchange.h"
+#include "cli/lesson/draw/cut_numbers.h"
+#include "cli/lesson/draw/lesson_draw.h"
+#include "cli/lesson/draw/qso_overs.h"
 #include "cli/lesson/lesson_text.h"
 #include "cli/lesson/word_list.h"
 #include "cli/messages/i18n.h"
@@ -44,6 +47,10 @@ public:
         item_style_.lead_out_ms = 0;
         item_style_.qrq_minutes = 0;
         item_style_.words_per_minute = 0;
+        // A hand's timing varies the sound, never the lesson drawn: items are measured clean.
+        item_style_.chirp_hz = 0;
+        item_style_.fist_percent = 0;
+        item_style_.weight_percent = 0;
     }
 
     // The samples of the lead-in and lead-out together.
@@ -85,13 +92,23 @@ std::string DrawLesson(const LessonPlan& plan, std::uint64_t seed,
                        const GeneratorSettings& settings, const KeyingStyle& style) {
     const WordList words =
         plan.kind == LessonPlan::Kind::kWords ? ReadWordList(plan.words_file) : WordList("");
-    LessonDraw draw(seed);
+    LessonDraw draw(seed, plan.emphasized);
+    QsoOvers overs(draw);
     const ItemSource next = [&]() -> std::string {
         switch (plan.kind) {
-            case LessonPlan::Kind::kWords:
-                return std::string(words[draw.WordIndex(words.size())]);
+            case LessonPlan::Kind::kWords: {
+                std::size_t index = draw.WordIndex(words.size());
+                while (!draw.Keeps(words[index])) {
+                    index = draw.WordIndex(words.size());
+                }
+                return std::string(words[index]);
+            }
             case LessonPlan::Kind::kCallsigns:
                 return draw.Callsign();
+            case LessonPlan::Kind::kContest:
+                return ContestExchange(plan.contest, draw);
+            case LessonPlan::Kind::kQso:
+                return overs.Next();
             case LessonPlan::Kind::kGroups:
                 break;
         }
@@ -99,15 +116,22 @@ std::string DrawLesson(const LessonPlan& plan, std::uint64_t seed,
     };
     const ItemKeying keying(settings, style);
     const KeyedLength length = [&](const std::string& item, std::int64_t after) {
-        return keying.Length(item, after);
+        return keying.Length(plan.cut_numbers ? CutNumbers(item) : item, after);
     };
     const std::int64_t samples =
         plan.minutes * kSecondsPerMinute * settings.SampleRate - keying.leads();
-    std::string lesson = LessonText(next, length, samples, kItemsPerLine);
+    // An exchange or an over stands on a line of its own.
+    const bool lines =
+        plan.kind == LessonPlan::Kind::kContest || plan.kind == LessonPlan::Kind::kQso;
+    std::string lesson = LessonText(next, length, samples, lines ? 1 : kItemsPerLine);
     if (lesson.empty()) {
         throw JobRefusedError(Tr("The lesson keys into no sound: its words have no pattern."));
     }
     return lesson;
+}
+
+std::string KeyedLesson(const LessonPlan& plan, const std::string& lesson) {
+    return plan.cut_numbers ? CutNumbers(lesson) : lesson;
 }
 
 }  // namespace tolvek::cli

@@ -19,4 +19,8 @@ void CheckKeyable(const LessonPlan& plan, const GeneratorSettings& settings,
 std::string DrawLesson(const LessonPlan& plan, std::uint64_t seed,
                        const GeneratorSettings& settings, const KeyingStyle& style);
 
+// The text the lesson's sound keys: its answer key, with the numbers cut where the plan cuts
+// them.
+std::string KeyedLesson(const LessonPlan& plan, const std::string& lesson);
+
 }  // namespace tolvek::cli

@@ -105,6 +105,7 @@ void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
         ->type_name("MINUTES")
         ->check(InRange(1, 600))
         ->group(Tr(kGroup));
+    AddOnAirOptions(command, options.on_air);
 }
 
 KeyingStyle KeyingStyleFrom(const KeyingOptions& options, std::int32_t tempo) {
@@ -145,7 +146,7 @@ KeyingStyle KeyingStyleFrom(const KeyingOptions& options, std::int32_t tempo) {
         }
         style.farnsworth_wpm = options.farnsworth_wpm;
     }
-    return style;
+    return WithOnAirOptions(style, options.on_air);
 }
 
 }  // namespace tolvek::cli

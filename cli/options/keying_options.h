@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/options/on_air_options.h"
 #include "synth/morse/keying_style.h"
 
 namespace tolvek::cli {
@@ -22,11 +23,12 @@ struct KeyingOptions {
     std::int32_t lead_in_ms = 0;
     std::int32_t lead_out_ms = 0;
     std::int32_t qrq_minutes = 0;
+    OnAirOptions on_air;
 };
 
 // Adds --wpm, --spacing, --farnsworth, --ramp, --charset, --encoding, --paragraph,
-// --commands, --word-space, --lead-in, --lead-out and --qrq to a command that already has
-// --tempo; --wpm and --tempo exclude each other.
+// --commands, --word-space, --lead-in, --lead-out, --qrq and the on-air options to a command
+// that already has --tempo; --wpm and --tempo exclude each other.
 void AddKeyingOptions(CLI::App& command, KeyingOptions& options);
 
 // The style the parsed options ask for, given the --tempo of the command. Raises

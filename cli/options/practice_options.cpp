@@ -7,6 +7,7 @@
 #include "cli/files/output_target.h"
 #include "cli/lesson/lesson_characters.h"
 #include "cli/messages/i18n.h"
+#include "cli/options/on_air_lesson_options.h"
 #include "cli/options/option_checks.h"
 
 namespace tolvek::cli {
@@ -103,6 +104,7 @@ void AddPracticeOptions(CLI::App& command, PracticeOptions& options) {
                     Tr("the answer key's file (default: the output's name with .txt)"))
         ->type_name("FILE")
         ->group(Tr(kGroup));
+    AddOnAirLessonOptions(command, options);
 }
 
 LessonPlan PlanLesson(const PracticeOptions& options) {
@@ -137,6 +139,7 @@ LessonPlan PlanLesson(const PracticeOptions& options) {
     if (plan.kind == LessonPlan::Kind::kGroups && plan.characters.empty()) {
         throw CLI::ValidationError("--chars", Tr("no character to draw from"));
     }
+    PlanOnAirLesson(options, plan);
     return plan;
 }
 

@@ -21,6 +21,10 @@ struct PracticeOptions {
     std::int32_t group_size = 5;
     std::int32_t minutes = 5;
     std::string key;
+    std::string contest;
+    bool qso = false;
+    bool cut_numbers = false;
+    std::string emphasize;
 };
 
 void AddPracticeOptions(CLI::App& command, PracticeOptions& options);

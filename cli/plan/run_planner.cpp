@@ -84,6 +84,8 @@ RunPlan PlanRun(const ParsedOptions& options) {
     plan.settings = SettingsFrom(options);
     plan.style = KeyingStyleFrom(options.keying, plan.settings.Tempo);
     const BandConditions band = BandConditionsFrom(options.band, plan.settings);
+    // A hand's fist varies as the run's seed says, as the noise does.
+    plan.style.fist_seed = band.seed;
     switch (plan.command) {
         case Command::kText:
             plan.texts = PlanTexts(options.inputs, plan.output, options.output_options, band,

@@ -109,7 +109,7 @@ void CheckLessonTargets(const std::string& key_path, const std::string& output_p
     OnFile(output_path, record, [&] { return CheckOutputTarget(output_path); });
 }
 
-void KeyLesson(const std::string& lesson, const std::string& key_path,
+void KeyLesson(const std::string& lesson, const std::string& keyed, const std::string& key_path,
                const std::string& output_path, const GeneratorSettings& settings,
                const KeyingStyle& style, const OutputChoice& choice, int jobs,
                WrittenFile& record) {
@@ -122,7 +122,11 @@ void KeyLesson(const std::string& lesson, const std::string& key_path,
     EncoderPool pool(jobs);
     Pipeline pipeline(output_path, choice, settings, events, {record, nullptr, &pool});
     try {
-        RenderTextFile(settings, key->path(), pipeline.output(), pipeline.events(), style);
+        if (keyed == lesson) {
+            RenderTextFile(settings, key->path(), pipeline.output(), pipeline.events(), style);
+        } else {
+            RenderString(settings, keyed, pipeline.output(), pipeline.events(), style);
+        }
     } catch (const JobStoppedError&) {
         key->Commit();
         throw;

@@ -46,11 +46,12 @@ void CheckLessonTargets(const std::string& key_path, const std::string& output_p
                         WrittenFile& record);
 
 // Writes a lesson's answer key to key_path and keys the sound from that very file, as the text
-// job keys it, into output_path, once CheckLessonTargets has passed. Both are written under
+// job keys it, into output_path, once CheckLessonTargets has passed; a keyed text other than
+// the key (its numbers cut) is keyed instead. Both are written under
 // unfinished names: the sound replaces its path when complete, then the key. A failure leaves
 // both old files as they were; a stop keeps the sound for what it holds, and the whole key. An
 // MP3 sound is encoded on up to jobs encoders at once.
-void KeyLesson(const std::string& lesson, const std::string& key_path,
+void KeyLesson(const std::string& lesson, const std::string& keyed, const std::string& key_path,
                const std::string& output_path, const GeneratorSettings& settings,
                const KeyingStyle& style, const OutputChoice& choice, int jobs, WrittenFile& record);
 

@@ -37,8 +37,8 @@ int RunPractice(const RunPlan& plan, const StandardStreams& streams, WrittenFile
         std::fprintf(stderr, "%s\n", FailureText(error, {}, plan.lesson.words_file + ": ").c_str());
         return kExitJobFailed;
     }
-    KeyLesson(lesson, plan.key_path, plan.output, plan.settings, plan.style, plan.choice, plan.jobs,
-              record);
+    KeyLesson(lesson, KeyedLesson(plan.lesson, lesson), plan.key_path, plan.output, plan.settings,
+              plan.style, plan.choice, plan.jobs, record);
     return 0;
 }
 

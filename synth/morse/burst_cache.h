@@ -18,6 +18,8 @@ struct BurstKey {
     std::int32_t amplitude = 0;
     // Samples of rise and of fall at the edges; 0 for hard edges.
     std::int32_t ramp = 0;
+    // Hz by which the pitch starts off; 0 for a steady one.
+    std::int32_t chirp = 0;
 
     friend bool operator==(const BurstKey&, const BurstKey&) = default;
 
@@ -25,7 +27,7 @@ struct BurstKey {
     // own shape.
     bool SameSettings(const BurstKey& other) const noexcept {
         return pitch == other.pitch && sample_rate == other.sample_rate &&
-               amplitude == other.amplitude;
+               amplitude == other.amplitude && chirp == other.chirp;
     }
 };
 

@@ -52,6 +52,17 @@ struct KeyingStyle {
     bool commands = false;
     // Whether the extended charset keys a blank line as <BT> instead of one more word gap.
     bool paragraph_bt = false;
+    // Hz by which every element's pitch starts off the tone's, settling within about 10 ms as a
+    // drifting transmitter's does; 0: a steady pitch.
+    std::int32_t chirp_hz = 0;
+    // A hand's keying: the standard deviation, in percent, of every element's and gap's length
+    // (HandTiming); 0: a machine's even timing.
+    std::int32_t fist_percent = 0;
+    // Percent of a unit by which every dit and dah is longer (below 0: shorter) and the gap
+    // after it shorter, as a keyer's weight control; 0: none.
+    std::int32_t weight_percent = 0;
+    // The hand's seed: the same seed, the same timing.
+    std::uint64_t fist_seed = 0;
 
     friend bool operator==(const KeyingStyle&, const KeyingStyle&) = default;
 };

@@ -1,6 +1,7 @@
 #include "synth/morse/morse_keyer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -21,15 +22,22 @@ void MorseKeyer::EmitDah() {
 
 void MorseKeyer::EmitLetterGap() {
     TakeSampleRate();
-    EmitSilence(Gaps().letter_rest);
+    EmitSilence(Spaced(Gaps().letter_rest));
     after_letter_ = true;
+    if (hand_) {
+        hand_->NextCharacter();
+    }
 }
 
 void MorseKeyer::EmitWordGap() {
     TakeSampleRate();
     const KeyingGaps gaps = Gaps();
-    EmitSilence(after_letter_ ? gaps.word_after_letter : gaps.word_alone);
+    EmitSilence(Spaced(after_letter_ ? gaps.word_after_letter : gaps.word_alone));
     after_letter_ = false;
+}
+
+std::int64_t MorseKeyer::Spaced(std::int64_t samples) {
+    return hand_ ? hand_->LetterGap(samples) : samples;
 }
 
 void MorseKeyer::EmitPause(std::int64_t samples) {
@@ -131,11 +139,16 @@ void MorseKeyer::TakeSampleRate() {
 
 void MorseKeyer::WriteBurst(std::int32_t m) {
     const GeneratorSettings sounding = Sounding();
+    if (hand_) {
+        MakeToneBurst(sounding, style_, m, sink_);
+        return;
+    }
     const BurstKey key{.length = m,
                        .pitch = sounding.Pitch,
                        .sample_rate = sounding.SampleRate,
                        .amplitude = sounding.Amplitude,
-                       .ramp = RampSamples(sounding, style_, m)};
+                       .ramp = RampSamples(sounding, style_, m),
+                       .chirp = style_.chirp_hz};
     const auto make = [&](SampleSink& out) { MakeToneBurst(sounding, style_, m, out); };
     // Held by reference, so that no element allocates on its way to the cache.
     bursts_.Write(key, sink_, std::ref(make));
@@ -150,17 +163,29 @@ void MorseKeyer::CheckRoomFor(std::int64_t samples) const {
 void MorseKeyer::EmitElement(std::int32_t tone_units) {
     TakeSampleRate();
     const std::int64_t n = Gaps().unit;
-    const std::int64_t tone = tone_units * n;
-    CheckRoomFor(tone + n);
+    std::int64_t tone = tone_units * n;
+    std::int64_t gap = n;
+    if (style_.weight_percent != 0) {
+        const std::int64_t moved = static_cast<std::int64_t>(
+            std::nearbyintl(static_cast<long double>(n) *
+                            static_cast<long double>(style_.weight_percent) / 100.0L));
+        tone += moved;
+        gap -= moved;
+    }
+    if (hand_) {
+        tone = tone_units == 1 ? hand_->Dit(tone) : hand_->Dah(tone);
+        gap = hand_->ElementGap(gap);
+    }
+    CheckRoomFor(tone + gap);
     if (tone > std::numeric_limits<std::int32_t>::max()) {
         throw WaveTooLargeError();
     }
     if (before_write_) {
-        before_write_(tone + n);
+        before_write_(tone + gap);
     }
     WriteBurst(static_cast<std::int32_t>(tone));
-    sink_.WriteSilence(n);
-    sample_count_ += tone + n;
+    sink_.WriteSilence(gap);
+    sample_count_ += tone + gap;
     after_letter_ = false;
 }
 

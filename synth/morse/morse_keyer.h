@@ -6,6 +6,7 @@
 #include <span>
 
 #include "synth/morse/burst_cache.h"
+#include "synth/morse/hand_timing.h"
 #include "synth/morse/keying_style.h"
 #include "synth/morse/keying_timing.h"
 #include "synth/settings/generator_settings.h"
@@ -20,7 +21,10 @@ namespace tolvek {
 //
 // The style's timing (words per minute, spacing, Farnsworth, ramp) applies to every
 // operation; the default style is the window's keying. Every style keys through the same
-// emits: a tone and a unit of silence per element, then the style's gaps (GapsOf).
+// emits: a tone and a unit of silence per element, then the style's gaps (GapsOf). The
+// style's weight moves time from each element's silence to its tone, and its fist varies
+// every tone and gap by a hand's timing (HandTiming), begun from the style's seed when the
+// keyer is made.
 //
 // Before an operation would take the count past sample_limit (by default what a WAV
 // header can hold), it raises WaveTooLargeError and writes nothing.
@@ -37,7 +41,11 @@ public:
           sample_limit_(sample_limit),
           rise_period_(QrqRisePeriod(settings, style)),
           next_rise_(rise_period_),
-          keyed_sample_rate_(settings.SampleRate) {}
+          keyed_sample_rate_(settings.SampleRate) {
+        if (style.fist_percent > 0) {
+            hand_.emplace(style.fist_percent, style.fist_seed);
+        }
+    }
 
     void EmitDit();
     void EmitDah();
@@ -97,8 +105,11 @@ private:
     // A tone of tone_units units and the unit of silence after it.
     void EmitElement(std::int32_t tone_units);
     void EmitSilence(std::int64_t samples);
-    // A tone element of m samples in the style, from the bursts kept for these settings.
+    // A tone element of m samples in the style, from the bursts kept for these settings; a
+    // hand's tones, each of its own length, are made straight into the sink.
     void WriteBurst(std::int32_t m);
+    // A gap of the style's spacing, as the hand keys it.
+    std::int64_t Spaced(std::int64_t samples);
     void CheckRoomFor(std::int64_t samples) const;
 
     SampleSink& sink_;
@@ -110,6 +121,7 @@ private:
     std::int64_t rises_ = 0;  // of QRQ since the start or the last speed set
     std::int64_t sample_count_ = 0;
     BurstCache bursts_;
+    std::optional<HandTiming> hand_;
     std::function<void(std::int64_t)> before_write_;
     std::optional<KeyingGaps> gaps_;
     std::int32_t gaps_rate_ = 0;

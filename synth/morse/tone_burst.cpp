@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "synth/tone/chirped_tone.h"
 #include "synth/tone/extended_precision.h"
 #include "synth/tone/fast_tone.h"
 #include "synth/tone/tone.h"
@@ -36,29 +37,56 @@ std::int32_t RampedToneSample(const GeneratorSettings& settings, std::int32_t k,
     return SampleWord(static_cast<double>(value));
 }
 
-void MakeToneBurst(const GeneratorSettings& settings, const KeyingStyle& style, std::int32_t m,
-                   SampleSink& out) {
-    const std::int32_t ramp = RampSamples(settings, style, m);
-    if (ramp == 0) {
-        WriteToneBurst(out, settings, m);
-        return;
+namespace {
+
+// Sample k of a chirped burst of m samples with ramp samples at either edge, its value the
+// tone's next.
+std::int32_t ChirpedSample(ChirpedTone& tone, std::int32_t k, std::int32_t m, std::int32_t ramp) {
+    const double value = tone.Next();
+    const std::int32_t from_edge = std::min(k, m - k + 1);
+    if (from_edge > ramp) {
+        return SampleWord(value);
     }
-    FastTone tone(settings);
-    const std::int64_t fall_start = std::int64_t{m} - ramp;
+    return SampleWord(
+        static_cast<double>(static_cast<long double>(value) * RampGain(from_edge, ramp)));
+}
+
+// Samples 1 to m of sample_of into out, a block at a time.
+template <typename SampleOf>
+void WriteBurstSamples(std::int32_t m, SampleSink& out, SampleOf sample_of) {
     std::array<std::int16_t, 4096> block;
     std::size_t used = 0;
     // A 64-bit counter, so that a burst of the largest length ends instead of wrapping.
     for (std::int64_t k = 1; k <= m; ++k) {
-        const auto k32 = static_cast<std::int32_t>(k);
-        const bool on_ramp = k <= ramp || k > fall_start;
-        block[used++] = static_cast<std::int16_t>(on_ramp ? RampedToneSample(settings, k32, m, ramp)
-                                                          : tone.Sample(k32));
+        block[used++] = static_cast<std::int16_t>(sample_of(static_cast<std::int32_t>(k)));
         if (used == block.size()) {
             out.WriteSamples(block);
             used = 0;
         }
     }
     out.WriteSamples(std::span(block.data(), used));
+}
+
+}  // namespace
+
+void MakeToneBurst(const GeneratorSettings& settings, const KeyingStyle& style, std::int32_t m,
+                   SampleSink& out) {
+    const std::int32_t ramp = RampSamples(settings, style, m);
+    if (style.chirp_hz != 0 && settings.SampleRate > 0) {
+        ChirpedTone tone(settings, style.chirp_hz);
+        WriteBurstSamples(m, out, [&](std::int32_t k) { return ChirpedSample(tone, k, m, ramp); });
+        return;
+    }
+    if (ramp == 0) {
+        WriteToneBurst(out, settings, m);
+        return;
+    }
+    FastTone tone(settings);
+    const std::int64_t fall_start = std::int64_t{m} - ramp;
+    WriteBurstSamples(m, out, [&](std::int32_t k) {
+        const bool on_ramp = k <= ramp || k > fall_start;
+        return on_ramp ? RampedToneSample(settings, k, m, ramp) : tone.Sample(k);
+    });
 }
 
 }  // namespace tolvek

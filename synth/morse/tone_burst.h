@@ -25,8 +25,9 @@ std::int32_t RampedToneSample(const GeneratorSettings& settings, std::int32_t k,
                               std::int32_t ramp);
 
 // The one place where a keyed tone element is made: k = 1 to m with the style's ramp, into
-// out. With no ramp it is WriteToneBurst. The samples depend only on Pitch, SampleRate,
-// Amplitude, m and RampSamples, so whole bursts may be reused for equal values of these.
+// out. With no ramp it is WriteToneBurst; with the style's chirp its samples are
+// ChirpedTone's, ramped alike. The samples depend only on Pitch, SampleRate, Amplitude,
+// m, RampSamples and the chirp, so whole bursts may be reused for equal values of these.
 void MakeToneBurst(const GeneratorSettings& settings, const KeyingStyle& style, std::int32_t m,
                    SampleSink& out);
 
