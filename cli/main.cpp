@@ -17,9 +17,11 @@
 #include "cli/failure_text.h"
 #include "cli/i18n.h"
 #include "cli/keying_options.h"
+#include "cli/line_player.h"
 #include "cli/option_checks.h"
 #include "cli/output_options.h"
 #include "cli/pitch_rule.h"
+#include "cli/play_runs.h"
 #include "cli/practice.h"
 #include "cli/practice_options.h"
 #include "cli/standard_streams.h"
@@ -56,6 +58,7 @@ struct Options {
     std::vector<std::string> words;
     std::vector<std::string> inputs;
     std::optional<bool> progress;
+    bool play = false;
     int jobs = tolvek::cli::UsableCores();
 };
 
@@ -88,6 +91,14 @@ void AddJobsOption(CLI::App& command, Options& options) {
                        "the files of texts (default: the cores this process may use)"))
         ->check(tolvek::cli::InRange(1, kMostJobs))
         ->type_name("N");
+}
+
+// --play on a command, which then needs no -o and takes none.
+void AddPlayOption(CLI::App& command, Options& options, CLI::Option* output) {
+    command
+        .add_flag("--play", options.play,
+                  tolvek::cli::Tr("play the sound on the sound server instead of writing a file"))
+        ->excludes(output);
 }
 
 // A usage error for what a job refuses before it begins, with its own message.
@@ -166,10 +177,11 @@ int main(int argc, char** argv) {
     AddSettingOptions(*string_command, options);
     cli::AddFormatOptions(*string_command, output_options);
     AddJobsOption(*string_command, options);
-    string_command
-        ->add_option("-o,--output", options.output, Tr("the file to write; - for standard output"))
-        ->required()
-        ->check(cli::NonEmptyName());
+    AddPlayOption(*string_command, options,
+                  string_command
+                      ->add_option("-o,--output", options.output,
+                                   Tr("the file to write; - for standard output"))
+                      ->check(cli::NonEmptyName()));
     string_command
         ->add_option("TEXT", options.words,
                      Tr("the text to key; several words are joined by single spaces"))
@@ -186,10 +198,11 @@ int main(int argc, char** argv) {
         ->add_option("--seconds", options.seconds, Tr("length of the tone in seconds, 1 to 100"))
         ->check(cli::InRange(1, 100))
         ->capture_default_str();
-    sine_command
-        ->add_option("-o,--output", options.output, Tr("the file to write; - for standard output"))
-        ->required()
-        ->check(cli::NonEmptyName());
+    AddPlayOption(*sine_command, options,
+                  sine_command
+                      ->add_option("-o,--output", options.output,
+                                   Tr("the file to write; - for standard output"))
+                      ->check(cli::NonEmptyName()));
 
     CLI::App* text_command = app.add_subcommand("text", Tr("key text files"));
     text_command->group(Tr("Subcommands"));
@@ -197,11 +210,12 @@ int main(int argc, char** argv) {
     cli::AddFormatOptions(*text_command, output_options);
     AddJobsOption(*text_command, options);
     cli::AddTextOutputOptions(*text_command, output_options);
-    text_command
-        ->add_option("-o,--output", options.output,
-                     Tr("the file to write (default: INPUT with the format's extension); - for "
-                        "standard output"))
-        ->check(cli::NonEmptyName());
+    AddPlayOption(*text_command, options,
+                  text_command
+                      ->add_option("-o,--output", options.output,
+                                   Tr("the file to write (default: INPUT with the format's "
+                                      "extension); - for standard output"))
+                      ->check(cli::NonEmptyName()));
     text_command->add_option("INPUT", options.inputs, Tr("the text files to key; - for stdin"))
         ->required();
     text_command->add_flag_callback(
@@ -218,13 +232,21 @@ int main(int argc, char** argv) {
     cli::AddFormatOptions(*practice_command, output_options);
     AddJobsOption(*practice_command, options);
     practice_command->group(Tr("Subcommands"));
-    practice_command
-        ->add_option("-o,--output", options.output, Tr("the file to write; - for standard output"))
-        ->required()
-        ->check(cli::NonEmptyName());
+    AddPlayOption(*practice_command, options,
+                  practice_command
+                      ->add_option("-o,--output", options.output,
+                                   Tr("the file to write; - for standard output"))
+                      ->check(cli::NonEmptyName()));
     cli::AddPracticeOptions(*practice_command, practice);
     cli::AddKeyingOptions(*practice_command, keying);
     cli::AddBandOptions(*practice_command, band);
+
+    CLI::App* play_command = app.add_subcommand(
+        "play", Tr("play the lines of standard input on the sound server, each as it comes"));
+    play_command->group(Tr("Subcommands"));
+    AddSettingOptions(*play_command, options);
+    cli::AddKeyingOptions(*play_command, keying);
+    cli::AddBandOptions(*play_command, band);
     // A command's own help flag is made before it takes the program's option group.
     for (CLI::App* command : app.get_subcommands({})) {
         command->get_help_ptr()->group(Tr("Options"));
@@ -239,6 +261,11 @@ int main(int argc, char** argv) {
     bool to_standard_output = false;
     try {
         app.parse(argc, argv);
+        const bool plays = options.play || play_command->parsed();
+        if (!plays && options.output.empty() && !text_command->parsed()) {
+            throw CLI::ValidationError("--output",
+                                       Tr("a file to write is needed, or --play to hear it"));
+        }
         to_standard_output = options.output == cli::kStandardOutputName;
         options.output = cli::OutputPathOf(options.output);
         practice.key = cli::OutputPathOf(practice.key);
@@ -247,13 +274,15 @@ int main(int argc, char** argv) {
         output_options.band = cli::BandConditionsFrom(band, settings);
         if (practice_command->parsed()) {
             lesson_plan = cli::PlanLesson(practice);
-            key_path = cli::KeyPathFor(options.output, practice);
+            key_path = plays ? practice.key : cli::KeyPathFor(options.output, practice);
             if (!lesson_plan.words_file.empty() && lesson_plan.words_file != "-") {
                 cli::RefuseOutputOverInput("--words", options.output, lesson_plan.words_file);
             }
             cli::CheckKeyable(lesson_plan, settings, style);
         }
-        if (text_command->parsed()) {
+        if (plays) {
+            // Nothing is written but a lesson's key, where --key names it.
+        } else if (text_command->parsed()) {
             texts =
                 cli::PlanTexts(options.inputs, options.output, output_options, settings.SampleRate);
         } else {
@@ -278,11 +307,27 @@ int main(int argc, char** argv) {
         if (to_standard_output && !streams.output_open) {
             throw tolvek::JobRefusedError(Tr("Standard output is closed"));
         }
-        if (string_command->parsed()) {
+        if (play_command->parsed()) {
+            if (!streams.input_open) {
+                throw tolvek::JobRefusedError(Tr("Standard input is closed"));
+            }
+            tolvek::cli::PulsePlayback playback;
+            cli::PlayLines(STDIN_FILENO, playback, settings, style, output_options.band);
+        } else if (options.play && string_command->parsed()) {
+            cli::PlayString(JoinedWords(options.words), settings, style, output_options.band);
+        } else if (options.play && sine_command->parsed()) {
+            cli::PlaySine(settings);
+        } else if (options.play && text_command->parsed()) {
+            return cli::PlayTexts(options.inputs, settings, style, output_options.band)
+                       ? 0
+                       : kExitJobFailed;
+        } else if (string_command->parsed()) {
             cli::KeyString(options.output, JoinedWords(options.words), settings, style, choice,
                            options.jobs, record);
         } else if (practice_command->parsed()) {
-            cli::CheckLessonTargets(key_path, options.output, record);
+            if (!options.play) {
+                cli::CheckLessonTargets(key_path, options.output, record);
+            }
             std::string lesson;
             try {
                 if (lesson_plan.words_file == "-" && !streams.input_open) {
@@ -295,6 +340,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n",
                              cli::FailureText(error, {}, lesson_plan.words_file + ": ").c_str());
                 return kExitJobFailed;
+            }
+            if (options.play) {
+                cli::PlayLesson(lesson, key_path, settings, style, output_options.band);
+                return 0;
             }
             cli::KeyLesson(lesson, key_path, options.output, settings, style, choice, options.jobs,
                            record);

@@ -1,0 +1,104 @@
+#include "cli/play_runs.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "cli/band_output.h"
+#include "cli/failure_text.h"
+#include "cli/lesson/written_text.h"
+#include "cli/line_player.h"
+#include "cli/parts/output_target.h"
+#include "cli/parts/unfinished_file.h"
+#include "cli/play_control.h"
+#include "cli/playback_output.h"
+#include "cli/playing_speed.h"
+#include "cli/pulse_playback.h"
+#include "cli/terminal_keys.h"
+#include "cli/text_input.h"
+#include "synth/jobs/jobs.h"
+
+namespace tolvek::cli {
+
+namespace {
+
+constexpr const char* kStandardInput = "-";
+
+// Runs job(output, events, settings, style) into the playback, with standard input's keys
+// when it is a terminal that no input reads; q ends it as its end does.
+template <typename Job>
+void Play(PulsePlayback& playback, GeneratorSettings settings, KeyingStyle style,
+          const BandConditions& band, Job job) {
+    SpeedAsTempo(settings, style);
+    const std::optional<TerminalKeys> keys = TerminalKeys::Take(STDIN_FILENO);
+    PlayControl control(playback, settings, keys ? &*keys : nullptr);
+    PlaybackOutput played(playback);
+    BandOutput output(played, band, settings);
+    try {
+        job(output, played, control, settings, style);
+    } catch (const QuitRequested&) {
+    }
+}
+
+}  // namespace
+
+void PlayString(const std::string& text, const GeneratorSettings& settings,
+                const KeyingStyle& style, const BandConditions& band) {
+    PulsePlayback playback;
+    Play(playback, settings, style, band,
+         [&](JobOutput& output, JobOutput&, JobEvents& events, const GeneratorSettings& playing,
+             const KeyingStyle& keyed) { RenderString(playing, text, output, events, keyed); });
+}
+
+void PlaySine(const GeneratorSettings& settings) {
+    PulsePlayback playback;
+    // The sine tone passes no band conditions, as in its file.
+    Play(playback, settings, {}, {},
+         [&](JobOutput&, JobOutput& played, JobEvents& events, const GeneratorSettings& playing,
+             const KeyingStyle&) { RenderSineTone(playing, played, events); });
+}
+
+bool PlayTexts(const std::vector<std::string>& inputs, const GeneratorSettings& settings,
+               const KeyingStyle& style, const BandConditions& band) {
+    for (const std::string& input : inputs) {
+        try {
+            CheckTextInput(input);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", FailureText(error, {}, input + ": ").c_str());
+            return false;
+        }
+    }
+    PulsePlayback playback;
+    for (const std::string& input : inputs) {
+        if (input == kStandardInput) {
+            PlayLines(STDIN_FILENO, playback, settings, style, band);
+            continue;
+        }
+        Play(playback, settings, style, band,
+             [&](JobOutput& output, JobOutput&, JobEvents& events, const GeneratorSettings& playing,
+                 const KeyingStyle& keyed) {
+                 RenderTextFile(playing, input, output, events, keyed);
+             });
+    }
+    return true;
+}
+
+void PlayLesson(const std::string& lesson, const std::string& key_path,
+                const GeneratorSettings& settings, const KeyingStyle& style,
+                const BandConditions& band) {
+    PulsePlayback playback;
+    if (!key_path.empty()) {
+        UnfinishedFile key(ReplacedPath(key_path));
+        WriteTextFile(key.path(), lesson);
+        key.Commit();
+    }
+    Play(playback, settings, style, band,
+         [&](JobOutput& output, JobOutput&, JobEvents& events, const GeneratorSettings& playing,
+             const KeyingStyle& keyed) { RenderString(playing, lesson, output, events, keyed); });
+    if (key_path.empty()) {
+        std::fputs(lesson.c_str(), stdout);
+    }
+}
+
+}  // namespace tolvek::cli
