@@ -3,10 +3,14 @@
 // and how often the stream runs dry while a lesson plays in real time.
 
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/band_output.h"
@@ -83,6 +87,40 @@ void BM_PlayedLesson(benchmark::State& state) {
     state.counters["underruns"] = static_cast<double>(underruns);
 }
 BENCHMARK(BM_PlayedLesson)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Ctrl+C while tolvek-cli plays a long string: the time from the signal to the program's end,
+// the stream dropped on the way.
+void BM_StopByCtrlC(benchmark::State& state) {
+    std::vector<std::string> args = {TOLVEK_CLI_PATH, "string", "--play"};
+    args.insert(args.end(), 20, "PARIS");
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    double stop = 0;
+    for (auto _ : state) {
+        pid_t child = 0;
+        if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("tolvek-cli did not start");
+            return;
+        }
+        // Well into the sound, its handlers long in place.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const Clock::time_point signalled = Clock::now();
+        ::kill(child, SIGINT);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        stop += Milliseconds(
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - signalled));
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 128 + SIGINT) {
+            state.SkipWithError("tolvek-cli did not end as stopped");
+            return;
+        }
+    }
+    state.counters["stop_ms"] = stop / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StopByCtrlC)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 }  // namespace tolvek
