@@ -40,7 +40,7 @@ bool CommandsSound(const std::string& line, const KeyingStyle& style, std::int32
 
 }  // namespace
 
-void PlayLines(int fd, PulsePlayback& playback, GeneratorSettings settings, KeyingStyle style,
+bool PlayLines(int fd, PulsePlayback& playback, GeneratorSettings settings, KeyingStyle style,
                const BandConditions& band) {
     SpeedAsTempo(settings, style);
     CheckMorseSettings(settings);
@@ -73,12 +73,13 @@ void PlayLines(int fd, PulsePlayback& playback, GeneratorSettings settings, Keyi
             keyer.EmitPause(MillisecondsToSamples(settings.SampleRate, style.lead_out_ms));
         }
     } catch (const QuitRequested&) {
-        return;
+        return false;
     } catch (...) {
         played.FinishAfterFailure(settings.SampleRate);
         throw;
     }
     output.Finish(keyer.SampleCount(), settings.SampleRate);
+    return true;
 }
 
 }  // namespace tolvek::cli

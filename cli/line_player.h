@@ -12,7 +12,8 @@ namespace tolvek::cli {
 // out while the next is awaited. A line with a malformed "|" command is reported and left out.
 // When fd is a terminal in the foreground, its keys (PlayControl) act while a line is keyed,
 // and it takes lines again once the line is keyed. Settings and style as PlayString keys them.
-void PlayLines(int fd, PulsePlayback& playback, GeneratorSettings settings, KeyingStyle style,
+// Returns false when q ended it, true at the input's end.
+bool PlayLines(int fd, PulsePlayback& playback, GeneratorSettings settings, KeyingStyle style,
                const BandConditions& band);
 
 }  // namespace tolvek::cli

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -318,6 +319,10 @@ int main(int argc, char** argv) {
         } else if (options.play && sine_command->parsed()) {
             cli::PlaySine(settings);
         } else if (options.play && text_command->parsed()) {
+            if (!streams.input_open && std::find(options.inputs.begin(), options.inputs.end(),
+                                                 "-") != options.inputs.end()) {
+                throw tolvek::JobRefusedError(Tr("Standard input is closed"));
+            }
             return cli::PlayTexts(options.inputs, settings, style, output_options.band)
                        ? 0
                        : kExitJobFailed;

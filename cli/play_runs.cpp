@@ -25,10 +25,10 @@ namespace {
 
 constexpr const char* kStandardInput = "-";
 
-// Runs job(output, events, settings, style) into the playback, with standard input's keys
-// when it is a terminal that no input reads; q ends it as its end does.
+// Runs job(output, played, events, settings, style) into the playback, with standard input's
+// keys when it is a terminal; false when q ended it.
 template <typename Job>
-void Play(PulsePlayback& playback, GeneratorSettings settings, KeyingStyle style,
+bool Play(PulsePlayback& playback, GeneratorSettings settings, KeyingStyle style,
           const BandConditions& band, Job job) {
     SpeedAsTempo(settings, style);
     const std::optional<TerminalKeys> keys = TerminalKeys::Take(STDIN_FILENO);
@@ -38,7 +38,9 @@ void Play(PulsePlayback& playback, GeneratorSettings settings, KeyingStyle style
     try {
         job(output, played, control, settings, style);
     } catch (const QuitRequested&) {
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -71,15 +73,17 @@ bool PlayTexts(const std::vector<std::string>& inputs, const GeneratorSettings& 
     }
     PulsePlayback playback;
     for (const std::string& input : inputs) {
-        if (input == kStandardInput) {
-            PlayLines(STDIN_FILENO, playback, settings, style, band);
-            continue;
+        const bool went_on =
+            input == kStandardInput
+                ? PlayLines(STDIN_FILENO, playback, settings, style, band)
+                : Play(playback, settings, style, band,
+                       [&](JobOutput& output, JobOutput&, JobEvents& events,
+                           const GeneratorSettings& playing, const KeyingStyle& keyed) {
+                           RenderTextFile(playing, input, output, events, keyed);
+                       });
+        if (!went_on) {
+            break;  // q ends the whole run
         }
-        Play(playback, settings, style, band,
-             [&](JobOutput& output, JobOutput&, JobEvents& events, const GeneratorSettings& playing,
-                 const KeyingStyle& keyed) {
-                 RenderTextFile(playing, input, output, events, keyed);
-             });
     }
     return true;
 }

@@ -180,6 +180,9 @@ void PulsePlayback::Open(std::int32_t sample_rate) {
 }
 
 void PulsePlayback::Write(std::span<const std::int16_t> samples) {
+    if (!stream_) {
+        FailWhilePlaying(PA_ERR_BADSTATE);  // dropped, or never opened
+    }
     idle_ = false;
     while (!samples.empty()) {
         std::size_t room = 0;

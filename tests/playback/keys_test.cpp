@@ -101,5 +101,61 @@ TEST_F(KeysTest, QQuitsOnceWhatWasKeyedIsHeard) {
                            from.begin()));
 }
 
+// Space pauses between two characters once the sound keyed so far is heard, and the next
+// Space goes on there: every element is heard as keyed, all after the pause later by it.
+TEST_F(KeysTest, SpacePausesBetweenCharactersAndGoesOn) {
+    const std::vector<std::int16_t> reference =
+        WrittenSound(server_, {"string", "PARIS", "PARIS", "PARIS"});
+    const std::int32_t threshold = test::HalfPeak(reference);
+    test::MonitorRecording recording(server_, kRate);
+    test::TerminalChild child({TOLVEK_CLI_PATH, "string", "--play", "PARIS", "PARIS", "PARIS"},
+                              server_.Environment());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto recorded_past = [&](std::size_t count) {
+        while (recording.Samples().size() < count) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the recording stands";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    const auto toned = [&] {
+        const std::vector<std::int16_t> samples = recording.Samples();
+        return FirstTone(samples, threshold) < samples.size();
+    };
+    while (!toned()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no tone reached the sink";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    child.Type(" ");
+    ASSERT_TRUE(child.AwaitWritten("Paused: Space goes on, q quits.")) << child.written();
+    // Half a second of the pause in the recording.
+    constexpr std::size_t kPause = 4000;
+    recorded_past(recording.Samples().size() + kPause);
+    child.Type(" ");
+    EXPECT_EQ(child.Wait(), 0) << child.written();
+    const std::vector<std::int16_t> heard = recording.Finish(kRecordedAfter);
+
+    const auto heard_elements = test::Elements(test::Envelope(heard, threshold));
+    const auto keyed_elements = test::Elements(test::Envelope(reference, threshold));
+    ASSERT_EQ(heard_elements.size(), keyed_elements.size());
+    std::vector<std::ptrdiff_t> shifts;
+    for (std::size_t k = 0; k < keyed_elements.size(); ++k) {
+        EXPECT_EQ(heard_elements[k].second - heard_elements[k].first,
+                  keyed_elements[k].second - keyed_elements[k].first)
+            << "element " << k;
+        shifts.push_back(static_cast<std::ptrdiff_t>(heard_elements[k].first) -
+                         static_cast<std::ptrdiff_t>(keyed_elements[k].first));
+    }
+    // One step in the shifts, of the pause at least, between the first element and the last.
+    std::vector<std::size_t> steps;
+    for (std::size_t k = 1; k < shifts.size(); ++k) {
+        if (shifts[k] != shifts[k - 1]) {
+            steps.push_back(k);
+        }
+    }
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_GE(shifts[steps[0]] - shifts[steps[0] - 1],
+              static_cast<std::ptrdiff_t>(kPause / test::kEnvelopeBlock));
+}
+
 }  // namespace
 }  // namespace tolvek

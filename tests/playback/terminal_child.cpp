@@ -60,6 +60,18 @@ void TerminalChild::ReadWritten(int timeout_ms) {
     }
 }
 
+bool TerminalChild::AwaitWritten(const std::string& text) {
+    constexpr int kLookMs = 20;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (written_.find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        ReadWritten(kLookMs);
+    }
+    return true;
+}
+
 std::optional<int> TerminalChild::Wait() {
     constexpr int kLookMs = 20;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);

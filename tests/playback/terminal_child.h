@@ -28,6 +28,9 @@ public:
     // or nothing when it did not exit on its own.
     std::optional<int> Wait();
 
+    // Reads what the program writes until text is among it, at most a minute; whether it is.
+    bool AwaitWritten(const std::string& text);
+
     // What the program wrote on the terminal so far (with the terminal's echo of the keys).
     const std::string& written() const noexcept { return written_; }
 
