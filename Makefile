@@ -12,7 +12,7 @@ DEMO_TEXT  ?= CQ CQ DE TOLVEK
 DEMO_FILE  ?= $(BUILD)/demo.wav
 
 .PHONY: all deps build build-run run window demo test package sanitize fuzz-build fuzz fuzz-ci bench \
-        bench-identity compare format clean walk
+        bench-identity bench-playback compare format clean walk
 
 all: build
 
@@ -100,6 +100,11 @@ bench: build
 # exact one (half an hour and more on two cores; see doc/performance.md).
 bench-identity: build
 	@$(BUILD)/bench/tone_identity
+
+# Playback against a PulseAudio server of its own: the first sound, the latency, the
+# underruns and the stop by Ctrl+C.
+bench-playback: build
+	@bench/playback.sh $(BUILD)
 
 # tolvek-cli against sox and ebook2cw, and the window against tolvek-cli.
 compare: build

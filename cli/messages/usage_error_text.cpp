@@ -72,7 +72,7 @@ std::string FindingText(const CLI::App& app, const CLI::Error& error) {
     }
     if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
         if (app.get_require_subcommand_min() > app.get_subcommands().size()) {
-            return Tr("A command is needed: string, sine, text or practice.");
+            return Tr("A command is needed: string, sine, text, practice or play.");
         }
         if (const std::string name = MissingOption(app); !name.empty()) {
             return Format(Tr("%s is missing."), name.c_str());

@@ -2,7 +2,7 @@
 
 namespace tolvek::cli {
 
-// The four commands of tolvek-cli.
-enum class Command { kString, kSine, kText, kPractice };
+// The five commands of tolvek-cli.
+enum class Command { kString, kSine, kText, kPractice, kPlay };
 
 }  // namespace tolvek::cli

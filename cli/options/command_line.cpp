@@ -51,11 +51,14 @@ CLI::App& AddCommand(CLI::App& app, const char* name, const char* help, ParsedOp
     return added;
 }
 
-void AddOutputOption(CLI::App& command, ParsedOptions& options) {
+// -o, or --play, which then needs no -o and takes none.
+void AddOutputOrPlay(CLI::App& command, ParsedOptions& options, const char* help) {
+    CLI::Option* output =
+        command.add_option("-o,--output", options.output, help)->check(NonEmptyName());
     command
-        .add_option("-o,--output", options.output, Tr("the file to write; - for standard output"))
-        ->required()
-        ->check(NonEmptyName());
+        .add_flag("--play", options.play,
+                  Tr("play the sound on the sound server instead of writing a file"))
+        ->excludes(output);
 }
 
 // The keying and the band conditions of every command that keys Morse code.
@@ -85,7 +88,7 @@ CommandLine::CommandLine(const char* version)
     app_.require_subcommand(1);
 
     CLI::App& string_command = AddCommand(app_, "string", Tr("key the bytes of TEXT"), options_);
-    AddOutputOption(string_command, options_);
+    AddOutputOrPlay(string_command, options_, Tr("the file to write; - for standard output"));
     string_command
         .add_option("TEXT", options_.words,
                     Tr("the text to key; several words are joined by single spaces"))
@@ -97,15 +100,13 @@ CommandLine::CommandLine(const char* version)
         .add_option("--seconds", options_.seconds, Tr("length of the tone in seconds, 1 to 100"))
         ->check(InRange(1, 100))
         ->capture_default_str();
-    AddOutputOption(sine_command, options_);
+    AddOutputOrPlay(sine_command, options_, Tr("the file to write; - for standard output"));
 
     CLI::App& text_command = AddCommand(app_, "text", Tr("key text files"), options_);
     AddTextOutputOptions(text_command, options_.output_options);
-    text_command
-        .add_option("-o,--output", options_.output,
+    AddOutputOrPlay(text_command, options_,
                     Tr("the file to write (default: INPUT with the format's extension); - for "
-                       "standard output"))
-        ->check(NonEmptyName());
+                       "standard output"));
     text_command.add_option("INPUT", options_.inputs, Tr("the text files to key; - for stdin"))
         ->required();
     text_command.add_flag_callback(
@@ -119,9 +120,15 @@ CommandLine::CommandLine(const char* version)
                    Tr("write a lesson of random groups, words or callsigns, and its answer key "
                       "as text beside it"),
                    options_);
-    AddOutputOption(practice_command, options_);
+    AddOutputOrPlay(practice_command, options_, Tr("the file to write; - for standard output"));
     AddPracticeOptions(practice_command, options_.practice);
     AddMorseOptions(practice_command, options_);
+
+    CLI::App& play_command = *app_.add_subcommand(
+        "play", Tr("play the lines of standard input on the sound server, each as it comes"));
+    play_command.group(Tr("Subcommands"));
+    AddSettingOptions(play_command, options_);
+    AddMorseOptions(play_command, options_);
 
     // A command's own help flag is made before it takes the program's option group.
     for (CLI::App* command : app_.get_subcommands({})) {
@@ -134,7 +141,8 @@ void CommandLine::Parse(int argc, char** argv) {
     const std::pair<const char*, Command> commands[] = {{"string", Command::kString},
                                                         {"sine", Command::kSine},
                                                         {"text", Command::kText},
-                                                        {"practice", Command::kPractice}};
+                                                        {"practice", Command::kPractice},
+                                                        {"play", Command::kPlay}};
     for (const auto& [name, command] : commands) {
         if (app_.got_subcommand(name)) {
             options_.command = command;

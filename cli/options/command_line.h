@@ -26,6 +26,7 @@ struct ParsedOptions {
     std::vector<std::string> words;
     std::vector<std::string> inputs;
     std::optional<bool> progress;
+    bool play = false;  // --play: heard on the sound server instead of written
     int jobs = 1;
     OutputOptions output_options;
     KeyingOptions keying;

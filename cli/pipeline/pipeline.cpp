@@ -123,6 +123,12 @@ Pipeline::Pipeline(const std::string& path, const OutputChoice& choice, const Pa
     band_.emplace(*parted_, choice.band, settings_);
 }
 
+Pipeline::Pipeline(JobOutput& sink, const BandConditions& band, const GeneratorSettings& settings,
+                   JobEvents& events)
+    : settings_(settings), events_(events) {
+    band_.emplace(sink, band, settings_);
+}
+
 PartLayout CountParts(const std::string& text_path, const std::string& output_path,
                       const OutputChoice& choice, const PartChoice& parts,
                       const GeneratorSettings& settings, const KeyingStyle& style) {

@@ -53,8 +53,8 @@ using FileCheck = std::function<void(const std::string& path)>;
 // complete, finished in the site's group when there is one, and noted in its record. For
 // numbered parts: the band conditions over the whole (so that the parts stay a seamless cut of
 // one noisy sound), the part breaks among the job's events, and each part a file as above,
-// tagged with its number and heading from the layout. The job writes into output() and tells
-// events().
+// tagged with its number and heading from the layout. For a sink that is no file (playback):
+// the band conditions, then the sink. The job writes into output() and tells events().
 class Pipeline {
 public:
     Pipeline(const std::string& path, const OutputChoice& choice, const GeneratorSettings& settings,
@@ -62,6 +62,9 @@ public:
     Pipeline(const std::string& path, const OutputChoice& choice, const PartChoice& parts,
              const PartLayout& layout, const GeneratorSettings& settings, const KeyingStyle& style,
              JobEvents& events, FileSite site, FileCheck check);
+    // A sink that is no file, such as the sound server: the band conditions, then the sink.
+    Pipeline(JobOutput& sink, const BandConditions& band, const GeneratorSettings& settings,
+             JobEvents& events);
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 

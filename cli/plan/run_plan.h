@@ -45,6 +45,12 @@ struct RunPlan {
 
     std::string text;  // string: its words joined by single spaces
 
+    // --play, and the play command: heard on the sound server, with these band conditions;
+    // no file is written but a lesson's key where --key names one.
+    bool play = false;
+    BandConditions band;
+    std::vector<std::string> inputs;  // text --play: the texts in turn
+
     // text: every input with its file, how each is spread over parts, and the progress bar.
     std::vector<PlannedText> texts;
     PartChoice parts;

@@ -65,7 +65,8 @@ void PlanPractice(const ParsedOptions& options, const BandConditions& band, RunP
     PracticeOptions practice = options.practice;
     practice.key = OutputPathOf(practice.key);
     plan.lesson = PlanLesson(practice);
-    plan.key_path = KeyPathFor(plan.output, practice);
+    // A lesson played keeps its key only where --key names a file.
+    plan.key_path = plan.play ? practice.key : KeyPathFor(plan.output, practice);
     plan.seed = band.seed;
     if (!plan.lesson.words_file.empty() && plan.lesson.words_file != "-") {
         RefuseOutputOverInput("--words", plan.output, plan.lesson.words_file);
@@ -78,6 +79,11 @@ void PlanPractice(const ParsedOptions& options, const BandConditions& band, RunP
 RunPlan PlanRun(const ParsedOptions& options) {
     RunPlan plan;
     plan.command = options.command;
+    plan.play = options.play || options.command == Command::kPlay;
+    if (!plan.play && options.output.empty() && options.command != Command::kText) {
+        throw CLI::ValidationError("--output",
+                                   Tr("a file to write is needed, or --play to hear it"));
+    }
     plan.jobs = options.jobs;
     plan.to_standard_output = options.output == kStandardOutputName;
     plan.output = OutputPathOf(options.output);
@@ -86,8 +92,13 @@ RunPlan PlanRun(const ParsedOptions& options) {
     const BandConditions band = BandConditionsFrom(options.band, plan.settings);
     // A hand's fist varies as the run's seed says, as the noise does.
     plan.style.fist_seed = band.seed;
+    plan.band = band;
     switch (plan.command) {
         case Command::kText:
+            if (plan.play) {
+                plan.inputs = options.inputs;
+                return plan;
+            }
             plan.texts = PlanTexts(options.inputs, plan.output, options.output_options, band,
                                    plan.settings.SampleRate);
             plan.parts = options.output_options.parts;
@@ -100,9 +111,13 @@ RunPlan PlanRun(const ParsedOptions& options) {
             PlanPractice(options, band, plan);
             break;
         case Command::kSine:
+        case Command::kPlay:
             break;
     }
-    plan.choice = ChooseOutput(plan.output, options.output_options, band, plan.settings.SampleRate);
+    if (!plan.play) {
+        plan.choice =
+            ChooseOutput(plan.output, options.output_options, band, plan.settings.SampleRate);
+    }
     // Only a WAV file's header limits a tone's length; the format's rates are told first.
     if (plan.command == Command::kSine && plan.choice.format == OutputFormat::Wav) {
         RefuseAsUsage("--rate", [&] { CheckedSineSampleCount(plan.settings); });

@@ -84,6 +84,18 @@ void WaitUntilReadable(int fd) {
     }
 }
 
+int PollUnlessStopped(pollfd* fds, nfds_t count, int timeout_ms) {
+    const StopSignalsHeld held;
+    if (stop_signal != 0) {
+        errno = EINTR;
+        return -1;
+    }
+    constexpr int kNanosecondsPerMillisecond = 1'000'000;
+    const timespec timeout{.tv_sec = timeout_ms / 1000,
+                           .tv_nsec = (timeout_ms % 1000) * kNanosecondsPerMillisecond};
+    return ::ppoll(fds, count, timeout_ms < 0 ? nullptr : &timeout, &held.previous());
+}
+
 CallbackEvents StopEvents(const ProgressSink& progress) {
     return CallbackEvents([] { ThrowIfStopRequested(); }, progress, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <poll.h>
+
 #include "synth/jobs/job_events.h"
 #include "synth/settings/errors.h"
 
@@ -32,6 +34,11 @@ void ThrowIfStopRequested();
 // held back from the last look at the stop to the wait, which lets them in atomically, so that
 // a signal arriving just before a blocking read still ends it.
 void WaitUntilReadable(int fd);
+
+// poll(2) for a loop that waits on several descriptors at once (the sound server's): the stop
+// signals are let in only during the wait, so that one asked for just before it ends the wait
+// at once; then it returns -1 with errno EINTR, as an interrupted poll does.
+int PollUnlessStopped(pollfd* fds, nfds_t count, int timeout_ms);
 
 // The events of a command-line job: nothing changes its settings while it runs, and a signal
 // stops it at the next character or block.

@@ -1,5 +1,8 @@
 #include "cli/run/run.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +10,9 @@
 #include "cli/messages/failure_text.h"
 #include "cli/messages/i18n.h"
 #include "cli/plan/pitch_rule.h"
+#include "cli/play/line_player.h"
+#include "cli/play/play_runs.h"
+#include "cli/play/pulse_playback.h"
 #include "cli/process/stop_signal.h"
 #include "cli/run/broken_pipe.h"
 #include "cli/run/jobs.h"
@@ -22,9 +28,12 @@ int ReportStop(const StopError& stop, const WrittenFile& record) {
     return kExitSignalBase + stop.signal_number();
 }
 
-// The lesson drawn, then keyed; a lesson that cannot be drawn is told by its word list.
+// The lesson drawn, then keyed or played; a lesson that cannot be drawn is told by its word
+// list.
 int RunPractice(const RunPlan& plan, const StandardStreams& streams, WrittenFile& record) {
-    CheckLessonTargets(plan.key_path, plan.output, record);
+    if (!plan.play) {
+        CheckLessonTargets(plan.key_path, plan.output, record);
+    }
     std::string lesson;
     try {
         if (plan.lesson.words_file == "-" && !streams.input_open) {
@@ -37,14 +46,52 @@ int RunPractice(const RunPlan& plan, const StandardStreams& streams, WrittenFile
         std::fprintf(stderr, "%s\n", FailureText(error, {}, plan.lesson.words_file + ": ").c_str());
         return kExitJobFailed;
     }
+    if (plan.play) {
+        PlayLesson(lesson, KeyedLesson(plan.lesson, lesson), plan.key_path, plan.settings,
+                   plan.style, plan.band);
+        return 0;
+    }
     KeyLesson(lesson, KeyedLesson(plan.lesson, lesson), plan.key_path, plan.output, plan.settings,
               plan.style, plan.choice, plan.jobs, record);
     return 0;
 }
 
+// The command heard on the sound server instead of written.
+int RunPlayed(const RunPlan& plan, const StandardStreams& streams) {
+    const bool reads_standard_input =
+        plan.command == Command::kPlay ||
+        std::find(plan.inputs.begin(), plan.inputs.end(), "-") != plan.inputs.end();
+    if (reads_standard_input && !streams.input_open) {
+        throw JobRefusedError(Tr("Standard input is closed"));
+    }
+    switch (plan.command) {
+        case Command::kPlay: {
+            PulsePlayback playback;
+            PlayLines(STDIN_FILENO, playback, plan.settings, plan.style, plan.band);
+            return 0;
+        }
+        case Command::kString:
+            PlayString(plan.text, plan.settings, plan.style, plan.band);
+            return 0;
+        case Command::kSine:
+            PlaySine(plan.settings);
+            return 0;
+        case Command::kText:
+            return PlayTexts(plan.inputs, plan.settings, plan.style, plan.band) ? 0
+                                                                                : kExitJobFailed;
+        case Command::kPractice:
+            break;
+    }
+    WrittenFile no_file;
+    return RunPractice(plan, streams, no_file);
+}
+
 int RunCommand(const RunPlan& plan, const StandardStreams& streams, WrittenFile& record) {
     if (plan.to_standard_output && !streams.output_open) {
         throw JobRefusedError(Tr("Standard output is closed"));
+    }
+    if (plan.play) {
+        return RunPlayed(plan, streams);
     }
     switch (plan.command) {
         case Command::kString:
@@ -57,6 +104,7 @@ int RunCommand(const RunPlan& plan, const StandardStreams& streams, WrittenFile&
         case Command::kPractice:
             return RunPractice(plan, streams, record);
         case Command::kText:
+        case Command::kPlay:
             break;
     }
     return KeyTexts(plan.texts, plan.settings, plan.style, plan.parts, plan.show_progress,

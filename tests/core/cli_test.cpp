@@ -184,6 +184,13 @@ TEST_F(CliTest, AUsageErrorExitsWith2AndWritesNothing) {
         {"sine", "--seconds", "101", "-o", out},
         {"sine", "--seconds", "100", "--rate", "30000000", "-o", out},
         {"sine", "--tempo", "abc", "-o", out},
+        // A run plays or writes.
+        {"string", "--play", "-o", out, "E"},
+        {"sine", "--play", "-o", out},
+        {"text", "--play", "-o", out, text_path_},
+        {"practice", "--play", "-o", out},
+        {"play", "-o", out},
+        {"practice"},
     };
     for (const std::vector<std::string>& args : cases) {
         const test::ProcessResult result = test::RunCli(args);

@@ -75,7 +75,7 @@ TEST_P(UsageErrorTextTest, ComesFromTheTypeAndTheOptionsNotTheWording) {
 INSTANTIATE_TEST_SUITE_P(
     Findings, UsageErrorTextTest,
     ::testing::Values(
-        ReworderCase{"NoCommand", {}, "A command is needed: string, sine, text or practice."},
+        ReworderCase{"NoCommand", {}, "A command is needed: string, sine, text, practice or play."},
         ReworderCase{"NoOutput", {"string"}, "--output is missing."},
         ReworderCase{"TempoAndWpm",
                      {"string", "-o", "a.wav", "--tempo", "3", "--wpm", "2"},
