@@ -11,7 +11,7 @@ namespace tolvek {
 
 // White noise of variance 1: Marsaglia and Tsang's ziggurat over xoshiro256++, with the layer
 // and the position inside it from separate bits of a draw. One draw, a multiplication and a
-// comparison give 99.3% of the values; the rest come from the layers' wedges and the tail,
+// comparison give 98.5% of the values; the rest come from the layers' wedges and the tail,
 // where the density and its logarithm are computed reproducibly. A seed gives the same noise
 // on every machine.
 class GaussianNoise {

@@ -22,7 +22,8 @@ struct NormalZiggurat {
 
 // The table, made once from kTailStart and kLayerArea by the layers' own rule
 // x[i + 1] = f^-1(f(x[i]) + area / x[i]), in reproducible arithmetic: the same bits on every
-// machine, each within 4e-14 of the true value.
+// machine, each within 3e-13 of the true value (the rounding grows towards the top, where
+// the layers' areas still agree with each other to 1e-12).
 const NormalZiggurat& TheNormalZiggurat();
 
 }  // namespace tolvek
