@@ -9,7 +9,7 @@ namespace tolvek {
 
 namespace {
 
-constexpr std::size_t kBlockSamples = 4096;
+constexpr std::size_t kBlockSamples = 1024;
 // Silence through a filter not yet at rest goes in pieces this long, so that it passes on as
 // silence soon after the filter comes to rest.
 constexpr std::size_t kSettlingPiece = 256;
@@ -56,8 +56,14 @@ void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) 
         noise_->Fill(white, white_rms_);
     }
     const std::span<StreamFilter::Pair> pairs(pairs_.data(), count);
-    for (std::size_t i = 0; i < count; ++i) {
-        pairs[i] = {tone.empty() ? 0.0 : tone[i], white[i]};
+    if (tone.empty()) {
+        for (std::size_t i = 0; i < count; ++i) {
+            pairs[i] = {0.0, white[i]};
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            pairs[i] = {static_cast<double>(tone[i]), white[i]};
+        }
     }
     if (filter_) {
         filter_->Run(pairs);
