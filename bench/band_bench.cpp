@@ -46,9 +46,11 @@ BENCHMARK(BM_GaussianNoise);
 void BM_StreamFilter(benchmark::State& state) {
     StreamFilter filter(BandFilter(11025, 800, 500));
     GaussianNoise noise(1);
+    std::vector<double> white(2 * kBlock);
+    noise.Fill(white, 1000);
     std::vector<StreamFilter::Pair> block(kBlock);
-    for (StreamFilter::Pair& pair : block) {
-        pair = {1000 * noise.Next(), 1000 * noise.Next()};
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        block[i] = {white[2 * i], white[2 * i + 1]};
     }
     std::vector<StreamFilter::Pair> pairs(kBlock);
     for (auto _ : state) {

@@ -19,7 +19,9 @@ namespace tolvek {
 // within 6 times its RMS (a Gaussian passes that once in 500 million samples). Each sample
 // in gives one sample out at once, so a cut into parts falls where it falls without the stage.
 // Silence into a filter at rest without noise passes on as silence, the very zeros that
-// filtering it would give.
+// filtering it would give. The filter's coefficients and the scales are made once in extended
+// precision; from there on every step is an addition, multiplication or comparison of doubles,
+// which IEEE 754 rounds alike wherever double is computed in double, with no contraction.
 class BandSink final : public SampleSink {
 public:
     // amplitude: the keyed tone's peak value; the tone's power while keyed is amplitude² / 2.

@@ -13,7 +13,8 @@ namespace tolvek {
 // and the position inside it from separate bits of a draw. One draw, a multiplication and a
 // comparison give 98.5% of the values; the rest come from the layers' wedges and the tail,
 // where the density and its logarithm are computed reproducibly. A seed gives the same noise
-// on every machine.
+// on every machine: the draws are integer arithmetic, the fast path one exact conversion, a
+// multiplication and a comparison of doubles, which IEEE 754 rounds alike everywhere.
 class GaussianNoise {
 public:
     explicit GaussianNoise(std::uint64_t seed) : bits_(seed), table_(TheNormalZiggurat()) {}
@@ -36,12 +37,6 @@ public:
             bits = bits_;
         }
         bits_ = bits;
-    }
-
-    double Next() {
-        double value = 0;
-        Fill(std::span(&value, 1), 1);
-        return value;
     }
 
 private:

@@ -20,7 +20,7 @@ double ReproducibleExp(double x) {
     // x = k ln 2 + r with |r| <= ln 2 / 2, then e^x = 2^k e^r.
     const double k = (x * kInverseLn2 + kRoundingShift) - kRoundingShift;
     const double r = (x - k * kLn2High) - k * kLn2Low;
-    // The Taylor series of e^r to r^13 / 13!; the rest is below 2^-60 for |r| <= 0.35.
+    // The Taylor series of e^r to r^13 / 13!; the rest is below 2^-57 of it for |r| <= 0.35.
     constexpr int kTerms = 13;
     double sum = 1;
     for (int n = kTerms; n >= 1; --n) {
