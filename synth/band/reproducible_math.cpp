@@ -1,10 +1,13 @@
 #include "synth/band/reproducible_math.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tolvek {
 
 namespace {
+
+static_assert(std::numeric_limits<double>::is_iec559, "the same bits need IEEE 754 doubles");
 
 // ln 2 in two parts: the high one has its low 11 bits clear, so that k times it is exact for
 // every |k| below 2^11.
