@@ -7,7 +7,7 @@ namespace tolvek {
 
 namespace {
 
-constexpr std::int64_t kSettleStride = 16;
+constexpr std::int64_t kSettleStride = 64;
 constexpr double kRestLevel = 0x1p-60;
 
 }  // namespace
@@ -61,7 +61,9 @@ void StreamFilter::SettleQuietLanes() noexcept {
         const double largest =
             std::max({std::fabs(s.x1[lane]), std::fabs(s.x2[lane]), std::fabs(s.w1[lane]),
                       std::fabs(s.w2[lane]), std::fabs(s.y1[lane]), std::fabs(s.y2[lane])});
-        if (largest < kRestLevel) {
+        // A lane already at rest is left alone: writing half of each pair would stall the
+        // vector loads of the next block.
+        if (largest < kRestLevel && largest != 0) {
             for (Pair* value : {&s.x1, &s.x2, &s.w1, &s.w2, &s.y1, &s.y2}) {
                 (*value)[lane] = 0;
             }

@@ -14,9 +14,11 @@ namespace tolvek {
 // a pair (the tone and the noise), which g++ keeps in one vector register; each lane has its
 // own state, and a lane's result does not depend on the other's.
 //
-// At every 16th sample of its count, a lane whose whole state has died away below 2^-60 (of a
+// At every 64th sample of its count, a lane whose whole state has died away below 2^-60 (of a
 // sample's unit) is set to zero: far below what could change a 16-bit sample, far above the
-// subnormal numbers, where arithmetic slows a hundredfold. So after a tone the state comes
+// subnormal numbers, where arithmetic slows a hundredfold (between two checks a state shrinks
+// at most by the 64th power of the smallest pole radius, above 0.4 for the bands that fit,
+// so from 2^-60 to no less than about 2^-145). So after a tone the state comes
 // exactly to rest, and silence into a filter at rest gives exact zeros, as Rest takes it.
 class StreamFilter {
 public:
