@@ -6,7 +6,7 @@
 # BOOK_RUNS=n the interleaved runs of the book and of dd, SINE_ONLY=1 stops after the sine
 # tones, PART_LINES=n the lines of the book keyed into MP3 and Ogg against ebook2cw (default 12,
 # a few minutes of sound), WHOLE_BOOK=1 the whole book there instead, ENCODED_ONLY=1 only that
-# comparison)
+# comparison, BAND_ONLY=1 only the band conditions against the clean text)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +19,11 @@ cli=$build/cli/tolvek-cli
 # runs "Sinuston" for the tone of the sine pair below.
 window_sine=$build/bench/window_sine
 
-"$root/scripts/install-deps" compare
+if [ "${BAND_ONLY:-0}" = 1 ]; then
+    "$root/scripts/install-deps" time
+else
+    "$root/scripts/install-deps" compare
+fi
 if [ ! -x "$cli" ]; then
     make -C "$root" --no-print-directory build BUILD="$build"
 fi
@@ -102,10 +106,41 @@ measure() {
 row() { printf '%-34s %10s s %10s MiB\n' "$1" "$2" "$(awk -v k="$3" 'BEGIN { printf "%.1f", k / 1024 }')"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
+# The band conditions against the clean text: the book's first 62 lines (30 minutes of sound
+# at --wpm 20) into a WAV file at 11025 Hz, with and without --noise 6 --bandwidth 500, by
+# turns; the medians of RUNS runs each.
+band_pair() {
+    head -n 62 "$work/book.txt" >"$work/band.txt"
+    local clean=() noisy=() clean_cpu=() noisy_cpu=()
+    for ((run = 0; run < runs; run++)); do
+        run_once "$cli" text --wpm 20 --rate 11025 --no-progress -o "$work/band.wav" "$work/band.txt"
+        clean+=("$took_us")
+        clean_cpu+=("$cpu_us")
+        run_once "$cli" text --wpm 20 --rate 11025 --no-progress --noise 6 --bandwidth 500 \
+            --seed 1 -o "$work/band.wav" "$work/band.txt"
+        noisy+=("$took_us")
+        noisy_cpu+=("$cpu_us")
+    done
+    local samples=$((($(wc -c <"$work/band.wav") - 44) / 2))
+    rm -f "$work/band.wav"
+    local c n cc nc
+    c=$(median_seconds "${clean[@]}") n=$(median_seconds "${noisy[@]}")
+    cc=$(median_seconds "${clean_cpu[@]}") nc=$(median_seconds "${noisy_cpu[@]}")
+    printf '%-34s %10s s %10s s CPU\n' "tolvek-cli text, 30 min, clean" "$c" "$cc"
+    printf '%-34s %10s s %10s s CPU\n' "the same, --noise 6 --bandwidth 500" "$n" "$nc"
+    echo "  $samples samples at 11025 Hz; ratio noisy / clean: $(ratio "$n" "$c") (goal: at most" \
+        "3.0), by CPU time $(ratio "$nc" "$cc"); the band stage's CPU time a sample:" \
+        "$(awk -v n="$nc" -v c="$cc" -v s="$samples" 'BEGIN { printf "%.1f", (n - c) / s * 1e9 }') ns"
+}
+
 # Timings on a shared machine are only as good as its load.
-echo "load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+echo "load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg), $(nproc) cores"
 make_book >"$work/book.txt"
 book_bytes=$(wc -c <"$work/book.txt")
+if [ "${BAND_ONLY:-0}" = 1 ]; then
+    band_pair
+    exit 0
+fi
 if [ "${ENCODED_ONLY:-0}" != 1 ]; then
 printf '%-34s %12s %14s\n' "job" "time" "peak memory"
 
@@ -191,6 +226,7 @@ if [ -x "$window_sine" ]; then
 else
     echo "window Sinuston: skipped, $window_sine is not built"
 fi
+band_pair
 fi  # ENCODED_ONLY
 
 # MP3 and Ogg Vorbis against ebook2cw at the same timing: `--wpm 20 --spacing standard` keys

@@ -69,10 +69,10 @@ BandFilter::BandFilter(std::int32_t sample_rate, long double center_hz, long dou
     const Complex at_center = std::polar(1.0L, 2.0L * kPi * center_hz / sample_rate);
     for (std::size_t i = 0; i < poles.size(); ++i) {
         const Complex z = (k + poles[i]) / (k - poles[i]);
-        Section& section = sections_[i];
-        section.a1 = -2.0L * z.real();
-        section.a2 = std::norm(z);
-        section.gain = 1.0L / std::abs(SectionResponse(1.0L, section.a1, section.a2, at_center));
+        Shape& shape = sections_[i].shape;
+        shape.a1 = -2.0L * z.real();
+        shape.a2 = std::norm(z);
+        shape.gain = 1.0L / std::abs(SectionResponse(1.0L, shape.a1, shape.a2, at_center));
     }
 }
 
@@ -86,10 +86,10 @@ bool BandFilter::Fits(std::int32_t sample_rate, long double center_hz, long doub
 long double BandFilter::Step(long double x) {
     for (Section& s : sections_) {
         // Transposed direct form II of gain * (1 - z^-2) / (1 + a1 z^-1 + a2 z^-2).
-        const long double in = s.gain * x;
+        const long double in = s.shape.gain * x;
         const long double y = in + s.z1;
-        s.z1 = -s.a1 * y + s.z2;
-        s.z2 = -in - s.a2 * y;
+        s.z1 = -s.shape.a1 * y + s.z2;
+        s.z2 = -in - s.shape.a2 * y;
         x = y;
     }
     return x;
@@ -99,7 +99,7 @@ long double BandFilter::GainAt(long double hz) const {
     const Complex z = std::polar(1.0L, 2.0L * kPi * hz / sample_rate_);
     long double gain = 1;
     for (const Section& s : sections_) {
-        gain *= std::abs(SectionResponse(s.gain, s.a1, s.a2, z));
+        gain *= std::abs(SectionResponse(s.shape.gain, s.shape.a1, s.shape.a2, z));
     }
     return gain;
 }

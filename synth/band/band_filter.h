@@ -18,6 +18,13 @@ struct BandEdges {
 // Fits the rate.
 class BandFilter {
 public:
+    // One second-order section: gain * (1 - z^-2) / (1 + a1 z^-1 + a2 z^-2).
+    struct Shape {
+        long double gain = 1;
+        long double a1 = 0;
+        long double a2 = 0;
+    };
+
     BandFilter(std::int32_t sample_rate, long double center_hz, long double bandwidth_hz);
 
     // Whether such a filter can be made: its center and its width above 0 Hz and below half
@@ -30,14 +37,17 @@ public:
 
     long double Step(long double x);
 
+    // The two sections' coefficients, in the order they are applied.
+    std::array<Shape, 2> Shapes() const noexcept {
+        return {sections_[0].shape, sections_[1].shape};
+    }
+
     // The magnitude of the response at a frequency.
     long double GainAt(long double hz) const;
 
 private:
     struct Section {
-        long double gain = 1;  // numerator gain * (1 - z^-2)
-        long double a1 = 0;
-        long double a2 = 0;
+        Shape shape;
         long double z1 = 0;
         long double z2 = 0;
     };

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "synth/band/band_conditions.h"
-#include "synth/band/band_filter.h"
 #include "synth/band/gaussian_noise.h"
+#include "synth/band/stream_filter.h"
 #include "wave/sample_sink.h"
 
 namespace tolvek {
@@ -18,6 +18,10 @@ namespace tolvek {
 // sum of the filter's impulse response magnitudes, and the noise after the filter is held
 // within 6 times its RMS (a Gaussian passes that once in 500 million samples). Each sample
 // in gives one sample out at once, so a cut into parts falls where it falls without the stage.
+// Silence into a filter at rest without noise passes on as silence, the very zeros that
+// filtering it would give. The filter's coefficients and the scales are made once in extended
+// precision; from there on every step is an addition, multiplication or comparison of doubles,
+// which IEEE 754 rounds alike wherever double is computed in double, with no contraction.
 class BandSink final : public SampleSink {
 public:
     // amplitude: the keyed tone's peak value; the tone's power while keyed is amplitude² / 2.
@@ -28,15 +32,18 @@ public:
     void WriteSilence(std::int64_t count) override;
 
 private:
-    std::int16_t Next(long double tone);
+    // Passes a block of the tone through the stage; an empty span: count samples of silence.
+    void PassBlock(std::span<const std::int16_t> tone, std::size_t count);
 
     SampleSink& sink_;
-    std::optional<BandFilter> tone_filter_;
-    std::optional<BandFilter> noise_filter_;
+    std::optional<StreamFilter> filter_;
     std::optional<GaussianNoise> noise_;
-    long double white_rms_ = 0;
-    long double noise_bound_ = 0;
-    long double scale_ = 1;
+    double white_rms_ = 0;
+    double noise_bound_ = 0;
+    double scale_ = 1;
+    std::vector<double> noise_block_;
+    // The tone in the first lane, the noise in the second, as the filter takes them.
+    std::vector<StreamFilter::Pair> pairs_;
     std::vector<std::int16_t> block_;
 };
 
