@@ -43,14 +43,18 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
-std::vector<std::string> MissingDesktopPrograms() {
+std::vector<std::string> MissingPrograms(const std::vector<std::string>& programs) {
     std::vector<std::string> missing;
-    for (const char* const program : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"}) {
+    for (const std::string& program : programs) {
         if (!OnPath(program)) {
-            missing.emplace_back(program);
+            missing.push_back(program);
         }
     }
     return missing;
+}
+
+std::vector<std::string> MissingDesktopPrograms() {
+    return MissingPrograms({"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"});
 }
 
 DesktopSession::DesktopSession(int width, int height) {

@@ -15,7 +15,9 @@ namespace tolvek::test {
 // Waits until condition holds, asking every 50 ms; false once timeout has passed.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
-// The programs these tests need that this machine lacks, for the skip's reason.
+// Those of programs that this machine lacks, for a skip's reason.
+std::vector<std::string> MissingPrograms(const std::vector<std::string>& programs);
+// The programs these tests need that this machine lacks.
 std::vector<std::string> MissingDesktopPrograms();
 
 // An X window as xdotool names it.
