@@ -17,6 +17,7 @@
 #include "cli/failure_text.h"
 #include "cli/i18n.h"
 #include "cli/keying_options.h"
+#include "cli/left_out_report.h"
 #include "cli/option_checks.h"
 #include "cli/output_options.h"
 #include "cli/pitch_rule.h"
@@ -32,6 +33,7 @@
 #include "synth/settings/errors.h"
 #include "synth/settings/generator_settings.h"
 #include "synth/settings/sample_rate_text.h"
+#include "synth/text/left_out_scan.h"
 #include "synth/tone/tone.h"
 
 namespace {
@@ -279,8 +281,13 @@ int main(int argc, char** argv) {
             throw tolvek::JobRefusedError(Tr("Standard output is closed"));
         }
         if (string_command->parsed()) {
-            cli::KeyString(options.output, JoinedWords(options.words), settings, style, choice,
-                           options.jobs, record);
+            const std::string text = JoinedWords(options.words);
+            const tolvek::LeftOutCharacters left_out = tolvek::LeftOutOf(
+                {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, style,
+                settings.SampleRate);
+            cli::RefuseLeftOut("TEXT", left_out, style, keying.strict);
+            cli::KeyString(options.output, text, settings, style, choice, options.jobs, record);
+            cli::TellLeftOut("TEXT", left_out, style);
         } else if (practice_command->parsed()) {
             cli::CheckLessonTargets(key_path, options.output, record);
             std::string lesson;
@@ -303,7 +310,7 @@ int main(int argc, char** argv) {
         } else {
             const bool show_progress = options.progress.value_or(::isatty(STDERR_FILENO) == 1);
             return cli::KeyTexts(texts, settings, style, output_options.parts, show_progress,
-                                 options.jobs, streams, record)
+                                 options.jobs, streams, record, keying.strict)
                        ? 0
                        : kExitJobFailed;
         }

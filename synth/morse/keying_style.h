@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "synth/morse/character_mapping.h"
 
 namespace tolvek {
 
@@ -52,6 +55,8 @@ struct KeyingStyle {
     bool commands = false;
     // Whether the extended charset keys a blank line as <BT> instead of one more word gap.
     bool paragraph_bt = false;
+    // The rows the user adds to the extended charset's mapping (character_mapping.h).
+    std::vector<MapRow> map_rows{};
 
     friend bool operator==(const KeyingStyle&, const KeyingStyle&) = default;
 };
