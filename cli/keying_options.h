@@ -27,8 +27,8 @@ struct KeyingOptions {
 };
 
 // Adds --wpm, --spacing, --farnsworth, --ramp, --charset, --encoding, --map, --strict,
-// --paragraph, --commands, --word-space, --lead-in, --lead-out and --qrq to a command that already has
-// --tempo; --wpm and --tempo exclude each other.
+// --paragraph, --commands, --word-space, --lead-in, --lead-out and --qrq to a command that
+// already has --tempo; --wpm and --tempo exclude each other.
 void AddKeyingOptions(CLI::App& command, KeyingOptions& options);
 
 // The style the parsed options ask for, given the --tempo of the command, with the rows of

@@ -43,11 +43,10 @@ std::string CharactersLine(const std::string& name, const LeftOutCharacters& lef
                              static_cast<long long>(c.line), static_cast<long long>(c.column));
     }
     const std::int64_t count = left_out.CharacterCount();
-    return count == 1
-               ? Format(Tr("%s: 1 character has no Morse code and was left out: %s"),
-                        name.c_str(), list.c_str())
-               : Format(Tr("%s: %lld characters have no Morse code and were left out: %s"),
-                        name.c_str(), static_cast<long long>(count), list.c_str());
+    return count == 1 ? Format(Tr("%s: 1 character has no Morse code and was left out: %s"),
+                               name.c_str(), list.c_str())
+                      : Format(Tr("%s: %lld characters have no Morse code and were left out: %s"),
+                               name.c_str(), static_cast<long long>(count), list.c_str());
 }
 
 std::string InvalidLine(const std::string& name, const LeftOutCharacter& invalid,
@@ -98,8 +97,9 @@ void RefuseLeftOut(const std::string& name, const LeftOutCharacters& left_out,
         return;
     }
     TellLeftOut(name, left_out, style, bar_shown);
-    throw JobRefusedError(Tr("Refused with --strict: the text has characters that would be "
-                             "left out; nothing was written for it"));
+    throw JobRefusedError(
+        Tr("Refused with --strict: the text has characters that would be "
+           "left out; nothing was written for it"));
 }
 
 }  // namespace tolvek::cli

@@ -282,9 +282,9 @@ int main(int argc, char** argv) {
         }
         if (string_command->parsed()) {
             const std::string text = JoinedWords(options.words);
-            const tolvek::LeftOutCharacters left_out = tolvek::LeftOutOf(
-                {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, style,
-                settings.SampleRate);
+            const tolvek::LeftOutCharacters left_out =
+                tolvek::LeftOutOf({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                                  style, settings.SampleRate);
             cli::RefuseLeftOut("TEXT", left_out, style, keying.strict);
             cli::KeyString(options.output, text, settings, style, choice, options.jobs, record);
             cli::TellLeftOut("TEXT", left_out, style);

@@ -74,7 +74,13 @@ void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const Ke
     const std::string name = spooled ? Tr("standard input") : text.input;
     const LeftOutCharacters left_out = LeftOutOfFile(path, style, settings.SampleRate);
     RefuseLeftOut(name, left_out, style, strict, bar_shown);
-    KeyText(path, text.output, settings, style, text.choice, parts, progress, record, group);
+    // Told whether the keying ends well or not, so that a failure comes after the same report.
+    try {
+        KeyText(path, text.output, settings, style, text.choice, parts, progress, record, group);
+    } catch (...) {
+        TellLeftOut(name, left_out, style, bar_shown);
+        throw;
+    }
     TellLeftOut(name, left_out, style, bar_shown);
 }
 

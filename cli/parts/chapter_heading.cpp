@@ -41,9 +41,8 @@ bool IsChapterHeading(std::span<const std::uint8_t> text, std::string_view mark)
     const auto characters =
         std::count_if(line.begin(), line.end(), [](std::uint8_t b) { return (b & 0xC0) != 0x80; });
     if (characters > static_cast<std::ptrdiff_t>(kLongestHeadingLine) ||
-        std::find_if(line.begin(), line.end(), [](std::uint8_t b) {
-            return b == ',' || b == ';';
-        }) != line.end()) {
+        std::find_if(line.begin(), line.end(),
+                     [](std::uint8_t b) { return b == ',' || b == ';'; }) != line.end()) {
         return false;
     }
     const std::uint8_t last = line.back();

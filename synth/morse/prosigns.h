@@ -12,7 +12,7 @@ namespace tolvek {
 // the start sign that <CT> also names, <SN> the "understood" that <VE> also names, and
 // <CL> the closing-down sign. Any other text in angle brackets is keyed as its characters.
 inline constexpr std::array<std::u32string_view, 14> kProsigns = {
-    U"AR", U"AS", U"BK", U"BT", U"CL", U"CT", U"HH",
+    U"AR", U"AS", U"BK", U"BT", U"CL",  U"CT", U"HH",
     U"KA", U"KN", U"SK", U"SN", U"SOS", U"VA", U"VE",
 };
 

@@ -7,8 +7,9 @@ namespace tolvek {
 
 void LeftOutCharacters::Note(char32_t c, std::int64_t line, std::int64_t column) {
     // A text leaves out few kinds of character: a search of them is quick.
-    const auto found = std::find_if(characters_.begin(), characters_.end(),
-                                    [c](const LeftOutCharacter& seen) { return seen.character == c; });
+    const auto found =
+        std::find_if(characters_.begin(), characters_.end(),
+                     [c](const LeftOutCharacter& seen) { return seen.character == c; });
     if (found != characters_.end()) {
         ++found->count;
         return;
@@ -24,8 +25,9 @@ void LeftOutCharacters::NoteInvalid(std::int64_t line, std::int64_t column) {
 }
 
 std::int64_t LeftOutCharacters::CharacterCount() const noexcept {
-    return std::accumulate(characters_.begin(), characters_.end(), std::int64_t{0},
-                           [](std::int64_t sum, const LeftOutCharacter& c) { return sum + c.count; });
+    return std::accumulate(
+        characters_.begin(), characters_.end(), std::int64_t{0},
+        [](std::int64_t sum, const LeftOutCharacter& c) { return sum + c.count; });
 }
 
 }  // namespace tolvek

@@ -74,8 +74,9 @@ TEST_F(CliTest, CommandsWriteTheFilesOfTheCoreJobs) {
         EXPECT_EQ(result.exit_code, 0) << c.args[0] << ' ' << c.written;
         // The window's charset leaves the "ä" out, and says so.
         EXPECT_EQ(result.err, c.args[0] == "text"
-                                  ? text_path_ + ": 1 Zeichen hat kein Morsezeichen und wurde "
-                                                 "weggelassen: ä (1×, Zeile 2, Spalte 2)\n"
+                                  ? text_path_ +
+                                        ": 1 Zeichen hat kein Morsezeichen und wurde "
+                                        "weggelassen: ä (1×, Zeile 2, Spalte 2)\n"
                                   : "")
             << c.written;
         EXPECT_EQ(result.out, "") << c.written;

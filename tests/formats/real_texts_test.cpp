@@ -30,7 +30,7 @@ constexpr std::string_view kExampleLine = "“Hello,” she said — it’s caf�
 
 // The prosigns as operators write them; any other text in angle brackets is plain.
 constexpr std::array<std::u32string_view, 14> kProsignLetters = {
-    U"AR", U"AS", U"BK", U"BT", U"CL", U"CT", U"HH",
+    U"AR", U"AS", U"BK", U"BT", U"CL",  U"CT", U"HH",
     U"KA", U"KN", U"SK", U"SN", U"SOS", U"VA", U"VE",
 };
 
@@ -174,8 +174,9 @@ void KeysAsAnOperatorWould(const std::string& path, const test::TempDir& folder)
     const Expected expected = ExpectedFor(path, Characters(test::ReadFileBytes(path)));
     EXPECT_EQ(result.err, expected.report);
     const std::vector<std::string> heard = test::HeardSigns(test::ReadSoundFile(wav).samples, 48);
-    std::size_t differ = heard.size() > expected.signs.size() ? heard.size() - expected.signs.size()
-                                                              : expected.signs.size() - heard.size();
+    std::size_t differ = heard.size() > expected.signs.size()
+                             ? heard.size() - expected.signs.size()
+                             : expected.signs.size() - heard.size();
     std::size_t first = std::min(heard.size(), expected.signs.size());
     for (std::size_t k = 0; k < std::min(heard.size(), expected.signs.size()); ++k) {
         if (heard[k] != expected.signs[k]) {

@@ -24,8 +24,8 @@ std::string WithoutLeftOutLines(const std::string& err) {
     while (start < err.size()) {
         const std::size_t end = std::min(err.find('\n', start), err.size());
         const std::string line = err.substr(start, end - start + 1);
-        if (line.find(" no Morse code and w") == std::string::npos &&
-            line.find("not UTF-8 were left out") == std::string::npos) {
+        if (line.find(" kein Morsezeichen und wurde") == std::string::npos &&
+            line.find(", die kein UTF-8 sind, wurden ") == std::string::npos) {
             kept += line;
         }
         start = end + 1;

@@ -44,9 +44,13 @@ TEST(LeftOutTest, TheDecoderNotesEachCharacterOnceWithItsCountAndFirstPlace) {
         {"E ¶\t\r\n¶ x☺\n\n☺", kExtended, {{U'¶', 2, 1, 3}, {U'☺', 2, 2, 4}}, none},
         {"Ä¶", kExtended, {{U'¶', 1, 1, 2}}, none},
         // The window's charset keys bytes, and tells them as the characters they spell.
-        {"Grüße\r\n<AR>", kWindow, {{U'ü', 1, 1, 3}, {U'ß', 1, 1, 4}, {U'<', 1, 2, 1},
-                                    {U'>', 1, 2, 4}}, none},
-        {"a{b}|#", kWindow, {{U'{', 1, 1, 2}, {U'}', 1, 1, 4}, {U'|', 1, 1, 5}, {U'#', 1, 1, 6}},
+        {"Grüße\r\n<AR>",
+         kWindow,
+         {{U'ü', 1, 1, 3}, {U'ß', 1, 1, 4}, {U'<', 1, 2, 1}, {U'>', 1, 2, 4}},
+         none},
+        {"a{b}|#",
+         kWindow,
+         {{U'{', 1, 1, 2}, {U'}', 1, 1, 4}, {U'|', 1, 1, 5}, {U'#', 1, 1, 6}},
          none},
         // A prosign of the operators is keyed; other angle brackets are told.
         {"<AR> <SNIP> <sk>", kExtended, {{U'<', 1, 1, 6}, {U'>', 1, 1, 11}}, none},
@@ -57,8 +61,10 @@ TEST(LeftOutTest, TheDecoderNotesEachCharacterOnceWithItsCountAndFirstPlace) {
         {"E\nab\xFF\xC3(\xE2\x82", kExtended, {}, {U'\uFFFD', 3, 2, 3}},
         {"K\xF6ln", kWindow, {}, {U'\uFFFD', 1, 1, 2}},
         // Latin-1 has a character for every byte.
-        {"K\xF6ln \xB6", {.charset = Charset::kExtended, .encoding = TextEncoding::kLatin1},
-         {{U'¶', 1, 1, 6}}, none},
+        {"K\xF6ln \xB6",
+         {.charset = Charset::kExtended, .encoding = TextEncoding::kLatin1},
+         {{U'¶', 1, 1, 6}},
+         none},
         // A command is read, not told; a "|" of no command in the text is not one.
         {"|w20 E # |f600 ~", kCommands, {{U'#', 1, 1, 8}, {U'~', 1, 1, 16}}, none},
     };
@@ -74,8 +80,8 @@ TEST(LeftOutTest, TheTextJobAndTheScanLeaveOutTheSame) {
     const std::string text = "CQ ¶ DE <X> \xFF";
     const LeftOutCharacters left_out = LeftOut(text, kExtended);
     EXPECT_EQ(left_out.CharacterCount(), 3);
-    EXPECT_EQ(test::KeyedSamples(text, {}, kExtended), test::KeyedSamples("CQ  DE X ", {},
-                                                                          kExtended));
+    EXPECT_EQ(test::KeyedSamples(text, {}, kExtended),
+              test::KeyedSamples("CQ  DE X ", {}, kExtended));
 }
 
 TEST(LeftOutTest, MapRowsComeBeforeTheTableAndTheCharactersOwnCode) {
@@ -153,17 +159,18 @@ TEST(CharacterMappingTest, TheManualPagePrintsTheTable) {
         const CharacterMapping& row = kCharacterMappings[k];
         EXPECT_EQ(lines[3 * k], ".TP 10");
         const std::string keyed = RoffText(lines[3 * k + 1]);
-        const std::string expected_keyed =
-            row.keyed.empty() ? ".I \"(nothing)\""
-            : row.keyed == U" "
-                ? ".I \"(a word gap)\""
-                : ".B \"" + [&] {
-                      std::string text;
-                      for (const char32_t c : row.keyed) {
-                          AppendUtf8(text, c);
-                      }
-                      return text;
-                  }() + "\"";
+        const std::string expected_keyed = row.keyed.empty() ? ".I \"(nothing)\""
+                                           : row.keyed == U" "
+                                               ? ".I \"(a word gap)\""
+                                               : ".B \"" +
+                                                     [&] {
+                                                         std::string text;
+                                                         for (const char32_t c : row.keyed) {
+                                                             AppendUtf8(text, c);
+                                                         }
+                                                         return text;
+                                                     }() +
+                                                     "\"";
         EXPECT_EQ(keyed, expected_keyed) << "row " << k;
         std::u32string characters;
         std::istringstream words(RoffText(lines[3 * k + 2]));
@@ -182,8 +189,8 @@ TEST(CharacterMappingTest, TheManualPageNamesTheProsigns) {
     ASSERT_EQ(lines.size(), 1U);
     std::string expected;
     for (const std::u32string_view prosign : kProsigns) {
-        expected += (expected.empty() ? "<" : " <") + std::string(prosign.begin(), prosign.end()) +
-                    ">";
+        expected +=
+            (expected.empty() ? "<" : " <") + std::string(prosign.begin(), prosign.end()) + ">";
     }
     EXPECT_EQ(lines[0], expected);
 }
