@@ -303,6 +303,11 @@ int main(int argc, char** argv) {
                              cli::FailureText(error, {}, lesson_plan.words_file + ": ").c_str());
                 return kExitJobFailed;
             }
+            const tolvek::LeftOutCharacters left_out = tolvek::LeftOutOf(
+                {reinterpret_cast<const std::uint8_t*>(lesson.data()), lesson.size()}, style,
+                settings.SampleRate);
+            cli::RefuseLeftOut(key_path, left_out, style, keying.strict);
+            cli::TellLeftOut(key_path, left_out, style);
             cli::KeyLesson(lesson, key_path, options.output, settings, style, choice, options.jobs,
                            record);
         } else if (sine_command->parsed()) {
