@@ -1,6 +1,7 @@
 #include "cli/options/keying_options.h"
 
 #include "cli/messages/i18n.h"
+#include "cli/options/map_file.h"
 #include "cli/options/option_checks.h"
 
 namespace tolvek::cli {
@@ -53,14 +54,28 @@ void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
     command
         .add_option("--charset", options.charset,
                     Tr("'window' (default) the window's letters, digits and signs; 'extended' "
-                       "adds Ä Ö Ü ß É À Ñ ! & _ $ and prosigns in angle brackets such as <AR>, "
-                       "<SK>, <BT>, <KN>"))
+                       "adds Ä Ö Ü ß É À Ñ Å Ç È Ð Þ Ĉ Ĝ Ĥ Ĵ Ŝ Ŭ ! & _ $, keys other letters and "
+                       "signs as an operator does (ï as I, “ as \", € as EUR) and the prosigns "
+                       "in angle brackets such as <AR>, <SK>, <BT>, <KN>"))
         ->transform(OneOf({"window", "extended"}))
         ->group(Tr(kGroup));
     command
         .add_option("--encoding", options.encoding,
                     Tr("how --charset extended reads the text: 'utf-8' (default) or 'latin-1'"))
         ->transform(OneOf({"utf-8", "latin-1"}))
+        ->group(Tr(kGroup));
+    command
+        .add_option("--map", options.map_file,
+                    Tr("rows for --charset extended's mapping of characters without a code, "
+                       "before its own: one a line, the character (or U+20AC), white space, "
+                       "what it keys; e.g. a line \"ø OE\""))
+        ->type_name(Tr("FILE"))
+        ->group(Tr(kGroup));
+    command
+        .add_flag("--strict", options.strict,
+                  Tr("refuse a text that has characters without a Morse code or bytes not "
+                     "valid in its encoding, before any file is made, instead of telling them "
+                     "and leaving them out"))
         ->group(Tr(kGroup));
     command
         .add_option("--paragraph", options.paragraph,
@@ -131,6 +146,20 @@ KeyingStyle KeyingStyleFrom(const KeyingOptions& options, std::int32_t tempo) {
     }
     if (!options.encoding.empty() && style.charset != Charset::kExtended) {
         throw CLI::ValidationError("--encoding", Tr("only --charset extended reads an encoding"));
+    }
+    if (!options.map_file.empty()) {
+        if (style.charset != Charset::kExtended) {
+            throw CLI::ValidationError("--map", Tr("only --charset extended reads a map"));
+        }
+        try {
+            style.map_rows = ReadMapFile(options.map_file);
+        } catch (const MapFileError& error) {
+            throw CLI::ValidationError(
+                "--map", error.line() == 0
+                             ? Format("%s: %s", options.map_file.c_str(), error.what())
+                             : Format(Tr("%s, line %lld: %s"), options.map_file.c_str(),
+                                      static_cast<long long>(error.line()), error.what()));
+        }
     }
     if (options.farnsworth_wpm != 0) {
         if (options.spacing == "window") {

@@ -18,6 +18,8 @@ struct KeyingOptions {
     std::string charset;
     std::string encoding;
     std::string paragraph;
+    std::string map_file;
+    bool strict = false;
     bool commands = false;
     std::int32_t word_space = 0;
     std::int32_t lead_in_ms = 0;
@@ -26,13 +28,14 @@ struct KeyingOptions {
     OnAirOptions on_air;
 };
 
-// Adds --wpm, --spacing, --farnsworth, --ramp, --charset, --encoding, --paragraph,
-// --commands, --word-space, --lead-in, --lead-out, --qrq and the on-air options to a command
-// that already has --tempo; --wpm and --tempo exclude each other.
+// Adds --wpm, --spacing, --farnsworth, --ramp, --charset, --encoding, --map, --strict,
+// --paragraph, --commands, --word-space, --lead-in, --lead-out, --qrq and the on-air options to
+// a command that already has --tempo; --wpm and --tempo exclude each other.
 void AddKeyingOptions(CLI::App& command, KeyingOptions& options);
 
-// The style the parsed options ask for, given the --tempo of the command. Raises
-// CLI::ValidationError for options that contradict each other.
+// The style the parsed options ask for, given the --tempo of the command, with the rows of
+// the --map file. Raises CLI::ValidationError for options that contradict each other and for
+// a map file that cannot be read or has a malformed row, named by its line.
 KeyingStyle KeyingStyleFrom(const KeyingOptions& options, std::int32_t tempo);
 
 }  // namespace tolvek::cli

@@ -97,8 +97,10 @@ void AddTextOutputOptions(CLI::App& command, OutputOptions& options) {
         ->type_name("DIR")
         ->check(NonEmptyName());
     command
-        .add_option("--chapter", options.parts.chapter_mark,
-                    Tr("a new file NAME-01, NAME-02, ... at every line that begins with MARK"))
+        .add_option(
+            "--chapter", options.parts.chapter_mark,
+            Tr("a new file NAME-01, NAME-02, ... at every heading that begins with the word "
+               "MARK: a line of up to 80 characters without a comma or a sentence"))
         ->type_name("MARK");
     command
         .add_option("--split-minutes", options.parts.split_minutes,

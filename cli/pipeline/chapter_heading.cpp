@@ -12,7 +12,50 @@ bool IsControl(char32_t c) {
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
 }
 
+bool IsLetterOrDigit(std::uint8_t byte) {
+    // Bytes from 0x80 on belong to letters of other scripts, as far as a heading cares.
+    return (byte >= '0' && byte <= '9') || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z') ||
+           byte >= 0x80;
+}
+
 }  // namespace
+
+bool IsChapterHeading(std::span<const std::uint8_t> text, std::string_view mark) {
+    const auto line_end = std::find(text.begin(), text.end(), '\n');
+    // A line that the look does not see end is too long for a heading.
+    if (line_end == text.end() && text.size() >= kLongestHeading) {
+        return false;
+    }
+    std::span<const std::uint8_t> line(text.begin(), line_end);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+        line = line.first(line.size() - 1);
+    }
+    if (mark.empty() || line.size() < mark.size()) {
+        return false;
+    }
+    if (line.size() > mark.size() && IsLetterOrDigit(static_cast<std::uint8_t>(mark.back())) &&
+        IsLetterOrDigit(line[mark.size()])) {
+        return false;
+    }
+    // Characters, counted by the bytes that begin one in UTF-8.
+    const auto characters =
+        std::count_if(line.begin(), line.end(), [](std::uint8_t b) { return (b & 0xC0) != 0x80; });
+    if (characters > static_cast<std::ptrdiff_t>(kLongestHeadingLine) ||
+        std::find_if(line.begin(), line.end(),
+                     [](std::uint8_t b) { return b == ',' || b == ';'; }) != line.end()) {
+        return false;
+    }
+    const std::uint8_t last = line.back();
+    if (last == '.' || last == '!' || last == '?') {
+        // After the mark, a word and nothing more: a space inside the rest makes a sentence.
+        const auto rest = line.subspan(mark.size(), line.size() - mark.size());
+        auto word = std::find_if(rest.begin(), rest.end(),
+                                 [](std::uint8_t b) { return b != ' ' && b != '\t'; });
+        return std::find_if(word, rest.end(),
+                            [](std::uint8_t b) { return b == ' ' || b == '\t'; }) == rest.end();
+    }
+    return true;
+}
 
 std::string ChapterHeading(std::span<const std::uint8_t> text) {
     const auto line_end = std::find(text.begin(), text.end(), '\n');

@@ -24,7 +24,8 @@ std::size_t PartBreaks::LookAhead() const {
 bool PartBreaks::AtChapterMark(std::span<const std::uint8_t> text) const {
     return !mark_.empty() && (first_ || previous_ == '\n') && text.size() >= mark_.size() &&
            std::equal(mark_.begin(), mark_.end(), text.begin(),
-                      [](char m, std::uint8_t c) { return static_cast<std::uint8_t>(m) == c; });
+                      [](char m, std::uint8_t c) { return static_cast<std::uint8_t>(m) == c; }) &&
+           IsChapterHeading(text, mark_);
 }
 
 void PartBreaks::BeforeCharacter(std::span<const std::uint8_t> text) {

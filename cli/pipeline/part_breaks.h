@@ -10,13 +10,14 @@
 namespace tolvek::cli {
 
 // The events of a job keyed into parts: where the next file begins, passing every event on to
-// the job's own. A file begins at every line that begins with the chapter mark (the line
-// goes to the new file), and at the first word gap after a file has reached its length (the
-// gap ends the old file; the new one begins with the character after it); a line end or a
-// tab is a word gap where the charset keys it as one. Where no word gap
-// comes, a file that is a grace longer than its length ends at the next letter gap, and one
-// two graces longer between two elements. No file begins before its predecessor holds a
-// sample, and one that would pass its size limit ends at an element's boundary.
+// the job's own. A file begins at every line that begins with the chapter mark and reads as a
+// heading (IsChapterHeading; the line goes to the new file), and at the first word gap after a
+// file has reached its length (the gap ends the old file; the new one begins with the
+// character after it); a line end or a tab is a word gap where the charset keys it as one.
+// Where no word gap comes, a file that is a grace longer than its length ends at the next
+// letter gap, and one two graces longer between two elements. No file begins before its
+// predecessor holds a sample, and one that would pass its size limit ends at an element's
+// boundary.
 class PartBreaks final : public JobEvents {
 public:
     // An empty mark keys no chapters; a length of 0 samples splits nothing.

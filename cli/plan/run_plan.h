@@ -36,7 +36,8 @@ struct RunPlan {
     Command command = Command::kString;
     GeneratorSettings settings;
     KeyingStyle style;
-    int jobs = 1;  // encoders at work at once
+    int jobs = 1;         // encoders at work at once
+    bool strict = false;  // a text that leaves characters out is refused, not keyed
 
     // string, sine and practice: the one sound file and what it is.
     std::string output;

@@ -85,6 +85,7 @@ RunPlan PlanRun(const ParsedOptions& options) {
                                    Tr("a file to write is needed, or --play to hear it"));
     }
     plan.jobs = options.jobs;
+    plan.strict = options.keying.strict;
     plan.to_standard_output = options.output == kStandardOutputName;
     plan.output = OutputPathOf(options.output);
     plan.settings = SettingsFrom(options);

@@ -9,6 +9,7 @@
 #include "cli/lesson/practice.h"
 #include "cli/messages/failure_text.h"
 #include "cli/messages/i18n.h"
+#include "cli/messages/left_out_report.h"
 #include "cli/plan/pitch_rule.h"
 #include "cli/play/line_player.h"
 #include "cli/play/play_runs.h"
@@ -18,10 +19,31 @@
 #include "cli/run/jobs.h"
 #include "cli/run/text_runner.h"
 #include "synth/settings/errors.h"
+#include "synth/text/left_out_scan.h"
 
 namespace tolvek::cli {
 
 namespace {
+
+// What text leaves out of the plan's charset: refused before any sound with --strict, else
+// told once it is keyed.
+class LeftOutNote {
+public:
+    LeftOutNote(std::string name, const std::string& text, const RunPlan& plan)
+        : name_(std::move(name)),
+          style_(plan.style),
+          left_out_(LeftOutOf({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                              plan.style, plan.settings.SampleRate)) {
+        RefuseLeftOut(name_, left_out_, style_, plan.strict);
+    }
+
+    void Tell() const { TellLeftOut(name_, left_out_, style_); }
+
+private:
+    std::string name_;
+    KeyingStyle style_;
+    LeftOutCharacters left_out_;
+};
 
 int ReportStop(const StopError& stop, const WrittenFile& record) {
     std::fprintf(stderr, "%s\n", StopMessage(record).c_str());
@@ -46,13 +68,16 @@ int RunPractice(const RunPlan& plan, const StandardStreams& streams, WrittenFile
         std::fprintf(stderr, "%s\n", FailureText(error, {}, plan.lesson.words_file + ": ").c_str());
         return kExitJobFailed;
     }
+    const LeftOutNote note(plan.key_path, lesson, plan);
     if (plan.play) {
         PlayLesson(lesson, KeyedLesson(plan.lesson, lesson), plan.key_path, plan.settings,
                    plan.style, plan.band);
+        note.Tell();
         return 0;
     }
     KeyLesson(lesson, KeyedLesson(plan.lesson, lesson), plan.key_path, plan.output, plan.settings,
               plan.style, plan.choice, plan.jobs, record);
+    note.Tell();
     return 0;
 }
 
@@ -70,9 +95,12 @@ int RunPlayed(const RunPlan& plan, const StandardStreams& streams) {
             PlayLines(STDIN_FILENO, playback, plan.settings, plan.style, plan.band);
             return 0;
         }
-        case Command::kString:
+        case Command::kString: {
+            const LeftOutNote note("TEXT", plan.text, plan);
             PlayString(plan.text, plan.settings, plan.style, plan.band);
+            note.Tell();
             return 0;
+        }
         case Command::kSine:
             PlaySine(plan.settings);
             return 0;
@@ -94,10 +122,13 @@ int RunCommand(const RunPlan& plan, const StandardStreams& streams, WrittenFile&
         return RunPlayed(plan, streams);
     }
     switch (plan.command) {
-        case Command::kString:
+        case Command::kString: {
+            const LeftOutNote note("TEXT", plan.text, plan);
             KeyString(plan.output, plan.text, plan.settings, plan.style, plan.choice, plan.jobs,
                       record);
+            note.Tell();
             return 0;
+        }
         case Command::kSine:
             WriteSine(plan.output, plan.settings, plan.choice, plan.jobs, record);
             return 0;
@@ -108,7 +139,7 @@ int RunCommand(const RunPlan& plan, const StandardStreams& streams, WrittenFile&
             break;
     }
     return KeyTexts(plan.texts, plan.settings, plan.style, plan.parts, plan.show_progress,
-                    plan.jobs, streams, record)
+                    plan.jobs, streams, record, plan.strict)
                ? 0
                : kExitJobFailed;
 }

@@ -15,12 +15,14 @@
 #include "cli/files/text_input.h"
 #include "cli/messages/failure_text.h"
 #include "cli/messages/i18n.h"
+#include "cli/messages/left_out_report.h"
 #include "cli/process/finishing_group.h"
 #include "cli/process/stop_signal.h"
 #include "cli/run/broken_pipe.h"
 #include "cli/run/progress_bar.h"
 #include "synth/jobs/jobs.h"
 #include "synth/settings/errors.h"
+#include "synth/text/left_out_scan.h"
 #include "wave/io_error.h"
 
 namespace tolvek::cli {
@@ -50,28 +52,36 @@ std::string FolderProblem(const TemporaryFolderError& error) {
     }
 }
 
+// Keys a text after telling what it leaves out, or refusing it for that with strict.
 void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const KeyingStyle& style,
             const PartChoice& parts, const ProgressSink& progress, WrittenFile& record,
-            FinishingGroup& group) {
+            FinishingGroup& group, bool strict, bool bar_shown) {
     CheckTextTarget(text.output, parts, record);
-    if (text.input != kStandardInput) {
-        KeyText(text.input, text.output, settings, style, text.choice, parts, progress, record,
-                group);
-        return;
-    }
     std::optional<SpooledText> spooled;
-    try {
-        spooled.emplace(STDIN_FILENO, [] { ThrowIfStopRequested(); });
-    } catch (const TemporaryFolderError& error) {
-        throw JobRefusedError(Format(Tr("Standard input could not be kept in the folder for "
-                                        "temporary files \"%s\" (TMPDIR, else /tmp): %s"),
-                                     error.folder().c_str(), FolderProblem(error).c_str()));
-    } catch (const IoError& error) {
-        throw JobRefusedError(
-            Format(Tr("Standard input could not be read: %s"), FailureText(error).c_str()));
+    if (text.input == kStandardInput) {
+        try {
+            spooled.emplace(STDIN_FILENO, [] { ThrowIfStopRequested(); });
+        } catch (const TemporaryFolderError& error) {
+            throw JobRefusedError(Format(Tr("Standard input could not be kept in the folder for "
+                                            "temporary files \"%s\" (TMPDIR, else /tmp): %s"),
+                                         error.folder().c_str(), FolderProblem(error).c_str()));
+        } catch (const IoError& error) {
+            throw JobRefusedError(
+                Format(Tr("Standard input could not be read: %s"), FailureText(error).c_str()));
+        }
     }
-    KeyText(spooled->path(), text.output, settings, style, text.choice, parts, progress, record,
-            group);
+    const std::string& path = spooled ? spooled->path() : text.input;
+    const std::string name = spooled ? Tr("standard input") : text.input;
+    const LeftOutCharacters left_out = LeftOutOfFile(path, style, settings.SampleRate);
+    RefuseLeftOut(name, left_out, style, strict, bar_shown);
+    // Told whether the keying ends well or not, so that a failure comes after the same report.
+    try {
+        KeyText(path, text.output, settings, style, text.choice, parts, progress, record, group);
+    } catch (...) {
+        TellLeftOut(name, left_out, style, bar_shown);
+        throw;
+    }
+    TellLeftOut(name, left_out, style, bar_shown);
 }
 
 // A failure named by its input, or by its output once that was being written.
@@ -124,7 +134,7 @@ std::vector<PlannedText> ReadableTexts(const std::vector<PlannedText>& texts,
 
 bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& settings,
               const KeyingStyle& style, const PartChoice& parts, bool show_progress, int jobs,
-              const StandardStreams& streams, WrittenFile& record) {
+              const StandardStreams& streams, WrittenFile& record, bool strict) {
     const std::vector<PlannedText> texts = ReadableTexts(planned, streams);
     bool all_done = texts.size() == planned.size();
     EncoderPool pool(jobs);
@@ -172,7 +182,8 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
         const std::string name = planned.size() > 1 ? texts[k].input + ": " : "";
         auto group = std::make_unique<FinishingGroup>(pool);
         try {
-            KeyOne(texts[k], settings, style, parts, progress, record, *group);
+            KeyOne(texts[k], settings, style, parts, progress, record, *group, strict,
+                   bar.has_value());
             finishing.push_back(FinishingText{name, std::move(group)});
         } catch (const StopError&) {
             throw;

@@ -18,9 +18,10 @@ namespace tolvek::cli {
 // their sizes. Up to jobs encoders run at once: each file keyed goes on finishing beside the
 // keyer, which goes on with the next file or text. Standard input as an input is refused when
 // the run was started with it closed. A write into a pipe whose reader has gone ends the run
-// with that failure (see broken_pipe.h), once every file begun is finished.
+// with that failure (see broken_pipe.h), once every file begun is finished. What a text leaves
+// out is told on stderr after it is keyed; with strict such a text is refused before its file.
 bool KeyTexts(const std::vector<PlannedText>& texts, const GeneratorSettings& settings,
               const KeyingStyle& style, const PartChoice& parts, bool show_progress, int jobs,
-              const StandardStreams& streams, WrittenFile& record);
+              const StandardStreams& streams, WrittenFile& record, bool strict = false);
 
 }  // namespace tolvek::cli

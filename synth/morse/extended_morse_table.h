@@ -25,7 +25,7 @@ struct ExtendedCharacter {
 };
 
 // What the extended charset adds to the window's table, upper and lower case alike.
-inline constexpr std::array<ExtendedCharacter, 18> kExtendedCharacters = {{
+inline constexpr std::array<ExtendedCharacter, 40> kExtendedCharacters = {{
     {U'Ä', PackPattern(".-.-")},
     {U'ä', PackPattern(".-.-")},
     {U'Ö', PackPattern("---.")},
@@ -40,6 +40,29 @@ inline constexpr std::array<ExtendedCharacter, 18> kExtendedCharacters = {{
     {U'à', PackPattern(".--.-")},
     {U'Ñ', PackPattern("--.--")},
     {U'ñ', PackPattern("--.--")},
+    // The national letters that operators key by a code of their own.
+    {U'Å', PackPattern(".--.-")},
+    {U'å', PackPattern(".--.-")},
+    {U'Ç', PackPattern("-.-..")},
+    {U'ç', PackPattern("-.-..")},
+    {U'È', PackPattern(".-..-")},
+    {U'è', PackPattern(".-..-")},
+    {U'Ð', PackPattern("..--.")},
+    {U'ð', PackPattern("..--.")},
+    {U'Þ', PackPattern(".--..")},
+    {U'þ', PackPattern(".--..")},
+    {U'Ĉ', PackPattern("-.-..")},
+    {U'ĉ', PackPattern("-.-..")},
+    {U'Ĝ', PackPattern("--.-.")},
+    {U'ĝ', PackPattern("--.-.")},
+    {U'Ĥ', PackPattern("----")},
+    {U'ĥ', PackPattern("----")},
+    {U'Ĵ', PackPattern(".---.")},
+    {U'ĵ', PackPattern(".---.")},
+    {U'Ŝ', PackPattern("...-.")},
+    {U'ŝ', PackPattern("...-.")},
+    {U'Ŭ', PackPattern("..--.")},
+    {U'ŭ', PackPattern("..--.")},
     {U'!', PackPattern("-.-.--")},
     {U'&', PackPattern(".-...")},
     {U'_', PackPattern("..--.-")},

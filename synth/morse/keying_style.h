@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "synth/morse/character_mapping.h"
 
 namespace tolvek {
 
@@ -63,6 +66,8 @@ struct KeyingStyle {
     std::int32_t weight_percent = 0;
     // The hand's seed: the same seed, the same timing.
     std::uint64_t fist_seed = 0;
+    // The rows the user adds to the extended charset's mapping (character_mapping.h).
+    std::vector<MapRow> map_rows{};
 
     friend bool operator==(const KeyingStyle&, const KeyingStyle&) = default;
 };

@@ -72,7 +72,13 @@ TEST_F(CliTest, CommandsWriteTheFilesOfTheCoreJobs) {
         const test::ProcessResult result = test::RunCli(c.args);
         c.core_job();
         EXPECT_EQ(result.exit_code, 0) << c.args[0] << ' ' << c.written;
-        EXPECT_EQ(result.err, "") << c.written;
+        // The window's charset leaves the "ä" out, and says so.
+        EXPECT_EQ(result.err, c.args[0] == "text"
+                                  ? text_path_ +
+                                        ": 1 Zeichen hat kein Morsezeichen und wurde "
+                                        "weggelassen: ä (1×, Zeile 2, Spalte 2)\n"
+                                  : "")
+            << c.written;
         EXPECT_EQ(result.out, "") << c.written;
         EXPECT_EQ(ReadFileBytes(c.written), ReadFileBytes(expected)) << c.written;
     }

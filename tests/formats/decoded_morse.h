@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tolvek::test {
@@ -26,5 +27,15 @@ std::size_t DelayOf(const std::vector<std::int16_t>& decoded, const std::vector<
 // by its encoder counts twice.
 std::size_t ToneCount(const std::vector<std::int16_t>& samples, std::int32_t sample_rate,
                       double amplitude);
+
+// What an operator hears in samples of exact silence between tones, for a unit of n samples:
+// each sign as its dits and dahs (a tone of under 2 units a dit, else a dah; a silence of
+// under 2 units inside a sign), and " " for a silence of 5 units or more between them.
+std::vector<std::string> HeardSigns(const std::vector<std::int16_t>& samples, std::int64_t n);
+
+// The code of a character as the tables of the amateur radio societies give it, in dits and
+// dahs, upper and lower case alike; empty for one they give none. The window's table keys
+// "`" as "@", and so does this.
+std::string OperatorCode(char32_t c);
 
 }  // namespace tolvek::test

@@ -468,7 +468,10 @@ TEST(FileSafetySizeLimitTest, APartThatMeetsTheLimitFailsTheRunWithItsName) {
                                       ::setrlimit(RLIMIT_FSIZE, &limit);
                                   }});
             EXPECT_EQ(result.exit_code, 1) << extension << " with " << jobs << " jobs";
-            EXPECT_EQ(result.err, folder.File("buch-02." + extension) +
+            EXPECT_EQ(result.err, folder.File("buch.txt") +
+                                      ": 2 Zeichen haben kein Morsezeichen und wurden "
+                                      "weggelassen: # (2×, zuerst in Zeile 2, Spalte 1)\n" +
+                                      folder.File("buch-02." + extension) +
                                       ": Die Datei wird größer, als das Dateisystem oder die "
                                       "Grenze der Dateigröße erlaubt.\n")
                 << extension << " with " << jobs << " jobs";

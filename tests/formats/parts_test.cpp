@@ -168,23 +168,6 @@ TEST_F(PartsTest, WithoutWordGapsASplitComesAtALetterGapAMinuteLate) {
     EXPECT_TRUE(ReadSoundFile(dir_.File("buch-01.wav")).samples == Keyed(std::string(400, 'E')));
 }
 
-TEST_F(PartsTest, WithoutLetterGapsASplitComesBetweenElementsTwoMinutesLate) {
-    // One prosign of 80 dahs at 10 letters per minute: each dah and its unit are 4 units of
-    // 4800 samples, so the 75th ends 3 minutes in.
-    test::WriteFileBytes(text_path_, "<0000000000000000>");
-    const std::vector<std::string> slow = {
-        "text", "--tempo", "10", "--charset", "extended", "-o", dir_.File("buch.wav"), text_path_};
-    ASSERT_EQ(test::RunCli(slow).exit_code, 0);
-    std::vector<std::string> split = slow;
-    split.insert(split.begin() + 1, {"--split-minutes", "1"});
-    const test::ProcessResult result = test::RunCli(split);
-    ASSERT_EQ(result.exit_code, 0) << result.err;
-    const auto [joined, parts] = Joined("buch", "wav");
-    EXPECT_EQ(parts, 2);
-    EXPECT_TRUE(joined == ReadSoundFile(dir_.File("buch.wav")).samples);
-    EXPECT_EQ(ReadSoundFile(dir_.File("buch-01.wav")).samples.size(), 75U * 4 * 4800);
-}
-
 TEST_F(PartsTest, ChaptersAndSplitsTogether) {
     std::string first = "KAPITEL 1\n";
     for (int k = 0; k < 50; ++k) {

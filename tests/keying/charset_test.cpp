@@ -51,7 +51,11 @@ TEST(CharsetTest, ExtendedCharactersAndProsignsKeyTheirPatterns) {
         {"<KN>", "-.--."},
         {"<SOS>", "...---..."},
         {"<ar>", ".-.-."},
-        {"<ÄÖ>", ".-.----."},
+        // Only the operators' prosigns key as one sign; other text in brackets keys plainly.
+        {"<ÄÖ>", ".-.- ---."},
+        {"<AS> <HH> <VE>", ".-... / ........ / ...-."},
+        {"<SNIP> <ka>", "... -. .. .--. / -.-.-"},
+        {"<https://a.b/>", ".... - - .--. ... ---... -..-. -..-. .- .-.-.- -... -..-."},
         {"CQ<BT>DE", "-.-. --.- -...- -.. ."},
         {"73 <SK>", "--... ...-- / ...-.-"},
         // The window's table, folding included, is unchanged.
@@ -64,7 +68,7 @@ TEST(CharsetTest, ExtendedCharactersAndProsignsKeyTheirPatterns) {
         {"<A<BT>", ".- -...-"},
         {"<AR\xFF", ".- .-."},
         {"<>E", "."},
-        {"<" + std::string(16, 'E') + ">", std::string(16, '.')},
+        {"<" + std::string(16, 'E') + ">", ". . . . . . . . . . . . . . . ."},
         {"<" + std::string(16, 'E') + "T>", ". . . . . . . . . . . . . . . . -"},
         // Not valid UTF-8: silent, and what follows is read afresh.
         {"E\xFF\xFE"
@@ -83,7 +87,17 @@ TEST(CharsetTest, ExtendedCharactersAndProsignsKeyTheirPatterns) {
         {"E\xC3", "."},
         {"\xE2\x82\xAC"
          "E",
-         "."},  // the euro sign has no pattern
+         ". ..- .-. ."},  // the euro sign keys EUR
+        // National letters by their own codes, the others as an operator keys them.
+        {"Åç Èð Þĉ", ".--.- -.-.. / .-..- ..--. / .--.. -.-.."},
+        {"Ĝĥ Ĵŝ Ŭ", "--.-. ---- / .---. ...-. / ..--."},
+        {"“a” ‘b’ – …", ".-..-. .- .-..-. / .----. -... .----. / -....- / .-.-.- .-.-.- .-.-.-"},
+        {"ïôł Æø", ".. --- .-.. / .-.- ---."},
+        {"50% ½ × Œ", "..... ----- ----- -..-. ----- / .---- -..-. ..--- / -..- / --- ."},
+        {"a\u00A0b c\u00ADd\u200Be", ".- / -... / -.-. -.. ."},
+        {"[x]", "-.--. -..- -.--.-"},
+        // Without a mapping: silent.
+        {"¶☺E", "."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Heard(c.text, kExtended), c.heard) << c.text;

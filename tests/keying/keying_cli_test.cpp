@@ -16,6 +16,23 @@ namespace {
 
 using test::ReadFileBytes;
 
+// Standard error without the lines that tell what a text left out: the keying's tests
+// compare files, the report has tests of its own.
+std::string WithoutLeftOutLines(const std::string& err) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size());
+        const std::string line = err.substr(start, end - start + 1);
+        if (line.find(" kein Morsezeichen und wurde") == std::string::npos &&
+            line.find(", die kein UTF-8 sind, wurden ") == std::string::npos) {
+            kept += line;
+        }
+        start = end + 1;
+    }
+    return kept;
+}
+
 class KeyingCliTest : public ::testing::Test {
 protected:
     // The file that tolvek-cli writes for args, which name the output out.wav.
@@ -23,7 +40,7 @@ protected:
         std::filesystem::remove(out_);
         const test::ProcessResult result = test::RunCli(args);
         EXPECT_EQ(result.exit_code, 0) << result.err;
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(WithoutLeftOutLines(result.err), "");
         return ReadFileBytes(out_);
     }
 
