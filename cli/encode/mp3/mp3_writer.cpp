@@ -35,8 +35,9 @@ SegmentShape ShapeOf(const LameStream& lame) {
                         .length = kSegmentSamples};
 }
 
-// A primed encoder begins this many frames before its cut: its filter bank (512 samples), its
-// transform's overlap and its model's memory of the granules before have settled well before.
+// A primed encoder begins this many frames before its cut, so that its filter bank (512
+// samples), its transform's overlap and its model's memory of the granules before are those of
+// one stream: the error at a cut is then that of the coding elsewhere, without them 4 to 8 times.
 constexpr std::int64_t kRunInFrames = 8;
 // The segment before a cut goes on this many frames past it: more than the encoder looks ahead.
 constexpr std::int64_t kRunOutFrames = 3;
