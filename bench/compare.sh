@@ -6,7 +6,9 @@
 # BOOK_RUNS=n the interleaved runs of the book and of dd, SINE_ONLY=1 stops after the sine
 # tones, PART_LINES=n the lines of the book keyed into MP3 and Ogg against ebook2cw (default 12,
 # a few minutes of sound), WHOLE_BOOK=1 the whole book there instead, ENCODED_ONLY=1 only that
-# comparison, BAND_ONLY=1 only the band conditions against the clean text)
+# comparison and the encoders' pairs, BAND_ONLY=1 only the band conditions against the clean
+# text, PAIRS_ONLY=1 only the encoders' pairs, PAIR_LINES=n the lines keyed for them (default
+# 60, about half an hour of sound), PAIR_RUNS=n their runs)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -133,12 +135,80 @@ band_pair() {
         "$(awk -v n="$nc" -v c="$cc" -v s="$samples" 'BEGIN { printf "%.1f", (n - c) / s * 1e9 }') ns"
 }
 
+# The encoders at their own pace, on the cores there are: one MP3 file under a band's noise
+# (no silence to cut in) with --jobs 1, 2, 4, ... up to the cores (goal: at most 1.3 / N of the
+# one-core time on N free cores), beside the same noisy text into a WAV (the keyer and the
+# band alone, which no core count shortens); and one Ogg Vorbis file against oggenc encoding
+# the same samples from a WAV at the same quality (goal: at most 1.05). The runs of each pair
+# alternate; the medians count. The load is printed before and after: on a busy machine the
+# cores are not free, and the ratios say little.
+pair_row() { printf '%-44s %8s s\n' "$1" "$2"; }
+encoder_pairs() {
+    local lines=${PAIR_LINES:-60} pair_runs=${PAIR_RUNS:-3} cores jobs run
+    cores=$(nproc)
+    head -n "$lines" "$work/book.txt" >"$work/pair.txt"
+    local keyed=(--wpm 20 --spacing standard --ramp 5 --pitch 800 --rate 11025 --no-progress)
+    local noisy=("${keyed[@]}" --noise 6 --seed 1)
+    echo
+    echo "Encoders' pairs: $lines lines ($(wc -c <"$work/pair.txt") bytes), $cores cores," \
+        "load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
+    "$cli" text "${noisy[@]}" -o "$work/pair.wav" "$work/pair.txt"
+    echo "  $((($(wc -c <"$work/pair.wav") - 44) / 2)) samples at 11025 Hz"
+    local job_list=(1)
+    for ((jobs = 2; jobs <= cores; jobs *= 2)); do job_list+=("$jobs"); done
+    [ "${job_list[-1]}" = "$cores" ] || job_list+=("$cores")
+    declare -A pair_times
+    for ((run = 0; run < pair_runs; run++)); do
+        run_once "$cli" text "${noisy[@]}" -o "$work/pair-noisy.wav" "$work/pair.txt"
+        pair_times[wav]+="$took_us "
+        for jobs in "${job_list[@]}"; do
+            run_once "$cli" text "${noisy[@]}" --jobs "$jobs" -o "$work/pair.mp3" "$work/pair.txt"
+            pair_times[mp3_$jobs]+="$took_us "
+        done
+    done
+    local wav_seconds one_seconds seconds
+    # shellcheck disable=SC2086
+    wav_seconds=$(median_seconds ${pair_times[wav]})
+    # shellcheck disable=SC2086
+    one_seconds=$(median_seconds ${pair_times[mp3_1]})
+    pair_row "tolvek-cli --noise 6 -o .wav" "$wav_seconds"
+    for jobs in "${job_list[@]}"; do
+        # shellcheck disable=SC2086
+        seconds=$(median_seconds ${pair_times[mp3_$jobs]})
+        pair_row "tolvek-cli --noise 6 --jobs $jobs -o .mp3" "$seconds"
+        [ "$jobs" = 1 ] || echo "  --jobs $jobs / --jobs 1: $(ratio "$seconds" "$one_seconds")" \
+            "(goal: at most $(awk -v n="$jobs" 'BEGIN { printf "%.3f", 1.3 / n }'))"
+    done
+    # The default quality 1 is libsndfile's Vorbis quality 0.19, oggenc's -q 1.9.
+    "$cli" text "${keyed[@]}" -o "$work/pair.wav" "$work/pair.txt"
+    local ours=() theirs=()
+    for ((run = 0; run < pair_runs; run++)); do
+        run_once "$cli" text "${keyed[@]}" -o "$work/pair.ogg" "$work/pair.txt"
+        ours+=("$took_us")
+        run_once oggenc -Q -q 1.9 -o "$work/pair-oggenc.ogg" "$work/pair.wav"
+        theirs+=("$took_us")
+    done
+    local ours_seconds theirs_seconds
+    ours_seconds=$(median_seconds "${ours[@]}")
+    theirs_seconds=$(median_seconds "${theirs[@]}")
+    pair_row "tolvek-cli -o .ogg" "$ours_seconds"
+    pair_row "oggenc -q 1.9, the same samples" "$theirs_seconds"
+    echo "  tolvek-cli / oggenc: $(ratio "$ours_seconds" "$theirs_seconds") (goal: at most 1.05);" \
+        "sizes $(wc -c <"$work/pair.ogg") and $(wc -c <"$work/pair-oggenc.ogg") bytes"
+    echo "  load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+    rm -f "$work"/pair*
+}
+
 # Timings on a shared machine are only as good as its load.
 echo "load average at the start: $(cut -d ' ' -f 1-3 /proc/loadavg), $(nproc) cores"
 make_book >"$work/book.txt"
 book_bytes=$(wc -c <"$work/book.txt")
 if [ "${BAND_ONLY:-0}" = 1 ]; then
     band_pair
+    exit 0
+fi
+if [ "${PAIRS_ONLY:-0}" = 1 ]; then
+    encoder_pairs
     exit 0
 fi
 if [ "${ENCODED_ONLY:-0}" != 1 ]; then
@@ -323,3 +393,4 @@ for format in mp3 ogg; do
         "$(ratio "${wall_of[tolvek-cli text --chapter CHAPTER --jobs $cores, $format]}" \
             "${wall_of[tolvek-cli text --chapter CHAPTER --jobs 1, $format]}")"
 done
+encoder_pairs

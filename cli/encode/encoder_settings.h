@@ -15,6 +15,8 @@ struct EncoderSettings {
     int bitrate_kbps = 0;  // 0: the quality's own rate
     FileTags tags;
     int part = 0;  // the file's number among the parts of one text; 0: the whole text
+    // The sound has no silence to cut in: a band's noise fills every one.
+    bool without_silence = false;
 };
 
 }  // namespace tolvek::cli

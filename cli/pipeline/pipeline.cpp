@@ -83,8 +83,10 @@ std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoic
     if (choice.format == OutputFormat::Wav) {
         return std::make_unique<WaveOutput>(path);
     }
-    return std::make_unique<EncodedOutput>(path, choice.format, choice.encoder, queued_blocks,
-                                           pool);
+    // A band's noise fills every silence an encoder could be cut in.
+    EncoderSettings encoder = choice.encoder;
+    encoder.without_silence = choice.band.snr_db.has_value();
+    return std::make_unique<EncodedOutput>(path, choice.format, encoder, queued_blocks, pool);
 }
 
 Pipeline::Pipeline(const std::string& path, const OutputChoice& choice,

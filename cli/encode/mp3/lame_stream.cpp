@@ -140,6 +140,10 @@ void LameStream::Configure(std::int32_t sample_rate, const EncoderSettings& sett
     // LAME's low-pass filter at the low bit rates lies below the pitches the command line
     // allows (5500 Hz at 11025 Hz and 16 kbit/s): it would take the tone itself away.
     lame_set_lowpassfreq(flags, -1);
+    // A stream cut anywhere keeps no bits for later frames: each frame can be dropped alone.
+    if (settings.without_silence) {
+        lame_set_disable_reservoir(flags, 1);
+    }
     lame_set_bWriteVbrTag(flags, wrapping ? 1 : 0);
     lame_set_write_id3tag_automatic(flags, 0);
     if (wrapping && !settings.tags.empty()) {

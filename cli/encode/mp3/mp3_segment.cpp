@@ -8,8 +8,8 @@
 namespace tolvek::cli {
 
 Mp3Segment::Mp3Segment(std::unique_ptr<LameStream> lame, std::size_t queued_blocks,
-                       EncoderPool* pool)
-    : pool_(pool), lame_(std::move(lame)) {
+                       EncoderPool* pool, std::optional<Mp3FrameRange> range)
+    : pool_(pool), lame_(std::move(lame)), range_(std::move(range)) {
     thread_.emplace(frames_sink_, EncodingThread::kBlockSize, queued_blocks);
 }
 
@@ -23,6 +23,11 @@ Mp3Segment::~Mp3Segment() {
 void Mp3Segment::EndInput(std::optional<std::int64_t> frames) {
     expected_frames_ = frames;
     thread_->EndInput();
+}
+
+void Mp3Segment::Limit(std::int64_t frames) {
+    const std::lock_guard lock(mutex_);
+    range_->Limit(frames);
 }
 
 void Mp3Segment::Lead(Mp3FrameFile& file) {
@@ -43,13 +48,23 @@ void Mp3Segment::Finish(Mp3FrameFile& file) {
     Put(last);
     frames_ = lame_->Frames();
     lame_.reset();
-    if (expected_frames_ && frames_ != *expected_frames_) {
+    bool whole = true;
+    if (range_) {
+        frames_ = range_->kept();
+        whole = !unframed_ && range_->whole() && (!range_->limit() || frames_ == *range_->limit());
+    }
+    if (!whole || (expected_frames_ && frames_ != *expected_frames_)) {
         throw EncoderError(file.path(), Tr("the encoder's frames did not match the samples given"));
     }
 }
 
 void Mp3Segment::Put(std::span<const unsigned char> bytes) {
     const std::lock_guard lock(mutex_);
+    if (range_) {
+        ranged_.clear();
+        unframed_ = unframed_ || !range_->Take(bytes, ranged_);
+        bytes = ranged_;
+    }
     if (file_ != nullptr) {
         file_->Write(bytes);
     } else {

@@ -9,6 +9,7 @@
 
 #include "cli/encode/mp3/lame_stream.h"
 #include "cli/encode/mp3/mp3_frame_file.h"
+#include "cli/encode/mp3/mp3_frame_range.h"
 #include "cli/process/encoder_pool.h"
 #include "cli/process/encoding_thread.h"
 
@@ -21,9 +22,10 @@ class Mp3Segment {
 public:
     // pool: where the segment's place as an extra encoder came from, given back when it ends
     // (by the caller when the segment cannot be made); none for the one encoder a file always
-    // has. queued_blocks: how far its input may run
-    // ahead of its encoding.
-    Mp3Segment(std::unique_ptr<LameStream> lame, std::size_t queued_blocks, EncoderPool* pool);
+    // has. queued_blocks: how far its input may run ahead of its encoding. range: the frames
+    // kept of a primed segment's stream; none keeps every byte as LAME writes it.
+    Mp3Segment(std::unique_ptr<LameStream> lame, std::size_t queued_blocks, EncoderPool* pool,
+               std::optional<Mp3FrameRange> range = std::nullopt);
     Mp3Segment(const Mp3Segment&) = delete;
     Mp3Segment& operator=(const Mp3Segment&) = delete;
     ~Mp3Segment();
@@ -36,6 +38,9 @@ public:
     // No more samples come: the thread encodes the rest while the caller goes on. A segment
     // that ends at a cut must make exactly frames frames.
     void EndInput(std::optional<std::int64_t> frames = std::nullopt);
+    // A primed segment keeps frames frames after its run-in; told before the samples past its
+    // cut come.
+    void Limit(std::int64_t frames);
     // From now on the frames go straight to file, those kept first.
     void Lead(Mp3FrameFile& file);
     // Waits until every sample given is encoded, ends the stream and writes its last frames;
@@ -67,6 +72,9 @@ private:
     std::mutex mutex_;
     Mp3FrameFile* file_ = nullptr;  // set once the segment leads
     std::vector<unsigned char> kept_;
+    std::optional<Mp3FrameRange> range_;  // guarded by mutex_
+    bool unframed_ = false;               // bytes came that were no frames
+    std::vector<unsigned char> ranged_;
     Frames frames_sink_{*this};
     std::optional<EncodingThread> thread_;  // last: it stops before what it uses goes
 };

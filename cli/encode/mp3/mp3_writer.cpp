@@ -1,6 +1,7 @@
 #include "cli/encode/mp3/mp3_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <system_error>
 
 #include "cli/encode/encoder_error.h"
@@ -34,6 +35,24 @@ SegmentShape ShapeOf(const LameStream& lame) {
                         .length = kSegmentSamples};
 }
 
+// A primed encoder begins this many frames before its cut, so that its filter bank (512
+// samples), its transform's overlap and its model's memory of the granules before are those of
+// one stream: the error at a cut is then that of the coding elsewhere, without them 4 to 8 times.
+constexpr std::int64_t kRunInFrames = 8;
+// The segment before a cut goes on this many frames past it: more than the encoder looks ahead.
+constexpr std::int64_t kRunOutFrames = 3;
+
+std::optional<PrimedCutter> PrimedCutterOf(const LameStream& lame,
+                                           const EncoderSettings& settings) {
+    if (!settings.without_silence) {
+        return std::nullopt;
+    }
+    return PrimedCutter(PrimedShape{.frame_size = lame.FrameSize(),
+                                    .run_in_frames = kRunInFrames,
+                                    .run_out = kRunOutFrames * lame.FrameSize(),
+                                    .length = kSegmentSamples});
+}
+
 // Room in a segment's queue for the whole segment, so that the next one can begin while it
 // is encoded.
 constexpr std::size_t kSegmentBlocks =
@@ -52,28 +71,43 @@ Mp3Writer::Mp3Writer(std::string path, std::int32_t sample_rate, const EncoderSe
       first_lame_(std::make_unique<LameStream>(path_, sample_rate, settings_)),
       frame_size_(first_lame_->FrameSize()),
       delay_(first_lame_->Delay()),
-      cutter_(ShapeOf(*first_lame_)) {
+      cutter_(ShapeOf(*first_lame_)),
+      primed_(PrimedCutterOf(*first_lame_, settings_)) {
     file_.WriteTag(wrapping_.id3v2_tag);
     // LAME makes no info frame where its frame would be too small for it (8 kbit/s): that
     // file plays, with the encoder's delay, as a pipe's does.
     if (file_.seekable() && !wrapping_.info_frame.empty()) {
         file_.WriteBlankInfoFrame(wrapping_.info_frame);
     }
-    StartSegment();
+    StartSegment(primed_ ? std::optional<Mp3FrameRange>(0) : std::nullopt);
 }
 
 void Mp3Writer::WriteSamples(std::span<const std::int16_t> samples) {
     if (closed_) {
         throw EncoderError(path_, Tr("the file is closed"));
     }
-    cutter_.Feed(samples, *this);
+    if (primed_) {
+        primed_->Feed(samples, *this);
+    } else {
+        cutter_.Feed(samples, *this);
+    }
 }
 
 void Mp3Writer::WriteSilence(std::int64_t count) {
     if (closed_) {
         throw EncoderError(path_, Tr("the file is closed"));
     }
-    cutter_.FeedSilence(count);
+    if (!primed_) {
+        cutter_.FeedSilence(count);
+        return;
+    }
+    static constexpr std::array<std::int16_t, EncodingThread::kBlockSize> kZeros{};
+    while (count > 0) {
+        const auto size = static_cast<std::size_t>(
+            std::min<std::int64_t>(count, static_cast<std::int64_t>(kZeros.size())));
+        primed_->Feed(std::span(kZeros.data(), size), *this);
+        count -= static_cast<std::int64_t>(size);
+    }
 }
 
 void Mp3Writer::Samples(std::span<const std::int16_t> samples) {
@@ -90,10 +124,23 @@ void Mp3Writer::Cut(std::int64_t frames) {
     if (segments_.front()->failed()) {
         FinishOldest();
     }
-    StartSegment();
+    StartSegment(std::nullopt);
 }
 
-void Mp3Writer::StartSegment() {
+void Mp3Writer::Limit(std::int64_t frames) {
+    segments_.back()->Limit(frames);
+}
+
+void Mp3Writer::Cut(std::span<const std::int16_t> run, std::int64_t skipped) {
+    segments_.back()->EndInput();
+    if (segments_.front()->failed()) {
+        FinishOldest();
+    }
+    StartSegment(Mp3FrameRange(skipped));
+    segments_.back()->input().WriteSamples(run);
+}
+
+void Mp3Writer::StartSegment(std::optional<Mp3FrameRange> range) {
     // The file's own encoder when its segment is done, else a spare one of the pool; while
     // neither is free, the oldest segment is finished.
     EncoderPool* place = nullptr;
@@ -107,7 +154,7 @@ void Mp3Writer::StartSegment() {
     std::unique_ptr<Mp3Segment> segment;
     if (place != nullptr) {
         try {
-            segment = std::make_unique<Mp3Segment>(NextLame(), kSegmentBlocks, place);
+            segment = std::make_unique<Mp3Segment>(NextLame(), kSegmentBlocks, place, range);
         } catch (const std::system_error&) {
             // No thread to spare under the process's limits: the file's own encoder takes it.
             place->Release();
@@ -121,7 +168,7 @@ void Mp3Writer::StartSegment() {
     }
     if (!segment) {
         try {
-            segment = std::make_unique<Mp3Segment>(NextLame(), kSegmentBlocks, nullptr);
+            segment = std::make_unique<Mp3Segment>(NextLame(), kSegmentBlocks, nullptr, range);
         } catch (const std::system_error& error) {
             throw EncoderError(path_, error.what());
         }
@@ -159,7 +206,11 @@ void Mp3Writer::Close() {
         return;
     }
     closed_ = true;
-    cutter_.End(*this);
+    if (primed_) {
+        primed_->End(*this);
+    } else {
+        cutter_.End(*this);
+    }
     segments_.back()->EndInput();
     while (!segments_.empty()) {
         FinishOldest();
@@ -176,7 +227,8 @@ void Mp3Writer::WriteInfoFrame() {
         totals.frames += segment.frames;
     }
     totals.bytes = file_.stream_bytes();
-    totals.padding = totals.frames * frame_size_ - delay_ - cutter_.samples();
+    const std::int64_t samples = primed_ ? primed_->samples() : cutter_.samples();
+    totals.padding = totals.frames * frame_size_ - delay_ - samples;
     totals.sound_crc = file_.sound_crc();
     // Each percent of the frames, at the byte where its frame begins; a segment's frames all
     // have about one size.
