@@ -11,10 +11,12 @@
 #include <string>
 #include <system_error>
 
+#include "cli/books/book.h"
 #include "cli/files/spooled_text.h"
 #include "cli/files/text_input.h"
 #include "cli/messages/failure_text.h"
 #include "cli/messages/i18n.h"
+#include "cli/plan/book_plan.h"
 #include "cli/process/finishing_group.h"
 #include "cli/process/stop_signal.h"
 #include "cli/run/broken_pipe.h"
@@ -50,9 +52,26 @@ std::string FolderProblem(const TemporaryFolderError& error) {
     }
 }
 
+// A book is read whole, and its text kept as standard input is, before its first file is
+// made; its chapters begin parts, and its package gives the tags the command line leaves.
+void KeyBook(const PlannedText& text, const GeneratorSettings& settings, const KeyingStyle& style,
+             const PartChoice& asked, const ProgressSink& progress, WrittenFile& record,
+             FinishingGroup& group) {
+    const Book book = ReadBook(text.input);
+    const PartChoice parts = BookParts(asked, text, book);
+    CheckTextTarget(text.output, parts, record);
+    const SpooledText spooled(book.text);
+    KeyText(spooled.path(), text.output, settings, style, BookChoice(text.choice, book), parts,
+            progress, record, group);
+}
+
 void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const KeyingStyle& style,
             const PartChoice& parts, const ProgressSink& progress, WrittenFile& record,
             FinishingGroup& group) {
+    if (text.book) {
+        KeyBook(text, settings, style, parts, progress, record, group);
+        return;
+    }
     CheckTextTarget(text.output, parts, record);
     if (text.input != kStandardInput) {
         KeyText(text.input, text.output, settings, style, text.choice, parts, progress, record,
@@ -169,7 +188,8 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
         };
         // A stop before this text's file is made names no file of an earlier text.
         record = WrittenFile{};
-        const std::string name = planned.size() > 1 ? texts[k].input + ": " : "";
+        // A book's failure is named by the book even alone: its message names no file.
+        const std::string name = planned.size() > 1 || texts[k].book ? texts[k].input + ": " : "";
         auto group = std::make_unique<FinishingGroup>(pool);
         try {
             KeyOne(texts[k], settings, style, parts, progress, record, *group);
