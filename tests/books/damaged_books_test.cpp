@@ -54,6 +54,8 @@ out.close()
 struct Damage {
     std::string name;
     std::string told;  // what the English message says is wrong
+
+    friend void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 };
 
 const std::vector<Damage> kDamages = {
