@@ -1,7 +1,7 @@
 // What reading an EPUB book costs beside keying it: the book read (unpacked, parsed, its text
-// taken and cut into chapters) and its text keyed into a WAV file at the defaults, each timed,
-// with the reading's share of the keying as the counter reading_share (at most 0.05 is the
-// aim).
+// taken and cut into chapters) and its text keyed into a WAV file on disk at the defaults,
+// each timed, with the reading's share of the keying as the counter reading_share (at most
+// 0.05 is the aim).
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +38,7 @@ void BM_BookReadAgainstKeyed(benchmark::State& state) {
         std::ofstream(text_path, std::ios::binary) << book.text;
         state.ResumeTiming();
         const auto written = std::chrono::steady_clock::now();
-        RenderTextFile(text_path, bench::kNullDevice, settings, {}, {});
+        RenderTextFile(text_path, folder.File("book.wav"), settings, {}, {});
         const auto keyed = std::chrono::steady_clock::now();
         reading += SecondsOf(read - start);
         keying += SecondsOf(keyed - written);
