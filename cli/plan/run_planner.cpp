@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "cli/lesson/practice.h"
 #include "cli/messages/core_message.h"
@@ -123,13 +124,20 @@ RunPlan PlanAsGiven(const ParsedOptions& options) {
 }  // namespace
 
 RunPlan PlanRun(const ParsedOptions& options) {
-    RunPlan plan = PlanAsGiven(options);
-    if (options.rate_given || !WritesMp3(plan)) {
-        return plan;
+    if (options.rate_given) {
+        return PlanAsGiven(options);
     }
+    // Planned at the rate an MP3 file gets, and at the window's rate for every other format:
+    // a pitch that only the higher rate can take is no usage error for an MP3 file.
     ParsedOptions playable = options;
     playable.rate = std::to_string(kPlayableMp3Rate);
-    return PlanAsGiven(playable);
+    std::optional<RunPlan> plan;
+    try {
+        plan = PlanAsGiven(playable);
+    } catch (const CLI::ValidationError&) {
+        return PlanAsGiven(options);
+    }
+    return WritesMp3(*plan) ? *plan : PlanAsGiven(options);
 }
 
 }  // namespace tolvek::cli

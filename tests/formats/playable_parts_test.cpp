@@ -22,7 +22,7 @@ namespace {
 
 TEST(PlayablePartsTest, AnMp3WithoutRateIsMpeg2AndRateStillGivesAny) {
     struct Case {
-        std::vector<std::string> rate;
+        std::vector<std::string> options;
         std::string file;
         int heard;
     };
@@ -33,11 +33,13 @@ TEST(PlayablePartsTest, AnMp3WithoutRateIsMpeg2AndRateStillGivesAny) {
         {{"--rate", "44100"}, "d.mp3", 44100},
         {{}, "e.ogg", 8000},
         {{}, "f.wav", 8000},
+        // A pitch that only the MP3 file's rate takes.
+        {{"--pitch", "5000"}, "g.mp3", 22050},
     };
     const test::TempDir dir;
     for (const Case& c : cases) {
         std::vector<std::string> args = {"string", "-o", dir.File(c.file)};
-        args.insert(args.end(), c.rate.begin(), c.rate.end());
+        args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back("CQ DE TOLVEK");
         const test::ProcessResult result = test::RunCli(args);
         ASSERT_EQ(result.exit_code, 0) << c.file << ": " << result.err;
