@@ -39,6 +39,7 @@ std::string ProblemText(BookProblem problem, const std::string& detail) {
 BookError::BookError(BookProblem problem, const std::string& book, const std::string& detail)
     : TolvekError(Format(Tr("The book cannot be read: %s."), ProblemText(problem, detail).c_str())),
       problem_(problem),
-      book_(book) {}
+      book_(book),
+      detail_(detail) {}
 
 }  // namespace tolvek::cli

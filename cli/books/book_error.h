@@ -27,10 +27,12 @@ public:
 
     BookProblem problem() const noexcept { return problem_; }
     const std::string& book() const noexcept { return book_; }
+    const std::string& detail() const noexcept { return detail_; }
 
 private:
     BookProblem problem_;
     std::string book_;
+    std::string detail_;
 };
 
 // The most bytes unpacked from one book, all its entries together: far beyond any book's text
