@@ -93,10 +93,11 @@ fuzz-ci: fuzz-build
 	@for target in $(FUZZ_TARGETS); do fuzz/run $(FUZZ_BUILD) $$target 60 -seed=1 || exit 1; done
 
 # Google benchmarks: ns per sample of the tone paths, the keyer, the jobs and the writer;
-# one MP3 file on 1 to 8 encoders.
+# one MP3 file on 1 to 8 encoders, and an EPUB book's reading against its keying.
 bench: build
 	@$(BUILD)/bench/tolvek_bench
 	@$(BUILD)/bench/mp3_segments_bench
+	@$(BUILD)/bench/book_bench
 
 # Every sample of every burst the window can give, and whole tones, fast path against the
 # exact one (half an hour and more on two cores; see doc/performance.md).

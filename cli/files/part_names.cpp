@@ -29,6 +29,10 @@ std::string PartPath(const std::string& path, int number, int width) {
     return path.substr(0, dot) + digits + path.substr(dot);
 }
 
+std::string PlaylistPath(const std::string& path) {
+    return std::filesystem::path(path).replace_extension(".m3u").string();
+}
+
 bool MayBePartOf(const std::string& candidate, const std::string& path) {
     const std::filesystem::path whole = InResolvedFolder(path);
     const std::filesystem::path part = InResolvedFolder(candidate);

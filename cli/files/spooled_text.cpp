@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <span>
@@ -57,6 +58,18 @@ SpooledText::SpooledText(int input, const std::function<void()>& pump, std::size
     std::vector<char> chunk(kChunk);
     while (const std::size_t got = ReadSome(input, chunk, kInputName, pump)) {
         Append(chunk.data(), got, memory_bound);
+    }
+    path_ = "/proc/self/fd/" + std::to_string(fd_.get());
+}
+
+SpooledText::SpooledText(std::string_view text, std::size_t memory_bound) {
+    fd_ = UniqueFd(::memfd_create("tolvek-text", MFD_CLOEXEC));
+    if (!fd_.is_open()) {
+        ThrowIoErrorFromErrno(kInputName);
+    }
+    for (std::size_t done = 0; done < text.size(); done += kChunk) {
+        const std::size_t size = std::min(kChunk, text.size() - done);
+        Append(text.data() + done, size, memory_bound);
     }
     path_ = "/proc/self/fd/" + std::to_string(fd_.get());
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "wave/io_error.h"
 #include "wave/unique_fd.h"
@@ -39,6 +40,9 @@ public:
     // any other IoError.
     SpooledText(int input, const std::function<void()>& pump,
                 std::size_t memory_bound = kMemoryBound);
+
+    // Keeps text, made by the program itself (a book's), as standard input is kept.
+    explicit SpooledText(std::string_view text, std::size_t memory_bound = kMemoryBound);
 
     const std::string& path() const noexcept { return path_; }
     bool on_disk() const noexcept { return on_disk_; }

@@ -102,12 +102,15 @@ CommandLine::CommandLine(const char* version)
         ->capture_default_str();
     AddOutputOrPlay(sine_command, options_, Tr("the file to write; - for standard output"));
 
-    CLI::App& text_command = AddCommand(app_, "text", Tr("key text files"), options_);
+    CLI::App& text_command =
+        AddCommand(app_, "text", Tr("key text files and EPUB books"), options_);
     AddTextOutputOptions(text_command, options_.output_options);
     AddOutputOrPlay(text_command, options_,
                     Tr("the file to write (default: INPUT with the format's extension); - for "
                        "standard output"));
-    text_command.add_option("INPUT", options_.inputs, Tr("the text files to key; - for stdin"))
+    text_command
+        .add_option("INPUT", options_.inputs,
+                    Tr("the text files or EPUB books (.epub) to key; - for stdin"))
         ->required();
     text_command.add_flag_callback(
         "--progress", [this] { options_.progress = true; }, Tr("show a progress bar on stderr"));
@@ -146,6 +149,7 @@ void CommandLine::Parse(int argc, char** argv) {
     for (const auto& [name, command] : commands) {
         if (app_.got_subcommand(name)) {
             options_.command = command;
+            options_.rate_given = app_.get_subcommand(name)->count("--rate") > 0;
         }
     }
 }

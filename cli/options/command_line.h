@@ -21,6 +21,7 @@ struct ParsedOptions {
     std::int32_t pitch = 0;
     std::int32_t volume = 0;
     std::string rate;
+    bool rate_given = false;  // --rate on the command line, not its default
     std::int32_t seconds = 0;
     std::string output;
     std::vector<std::string> words;

@@ -107,6 +107,9 @@ void AddTextOutputOptions(CLI::App& command, OutputOptions& options) {
                     Tr("a new file at the first word gap after N minutes of sound"))
         ->type_name("N")
         ->check(InRange(1, kLongestSplit));
+    command.add_flag("--playlist", options.parts.playlist,
+                     Tr("write NAME.m3u beside the parts: their files in order, with their "
+                        "titles and lengths"));
 }
 
 }  // namespace tolvek::cli

@@ -7,13 +7,15 @@
 namespace tolvek::cli {
 
 PartBreaks::PartBreaks(JobEvents& events, PartedOutput& output, std::string chapter_mark,
-                       std::int64_t part_length, std::int64_t grace, bool line_ends_are_gaps)
+                       std::int64_t part_length, std::int64_t grace, bool line_ends_are_gaps,
+                       std::vector<PartStart> starts)
     : events_(events),
       output_(output),
       mark_(std::move(chapter_mark)),
       part_length_(part_length),
       grace_(grace),
-      line_ends_are_gaps_(line_ends_are_gaps) {}
+      line_ends_are_gaps_(line_ends_are_gaps),
+      starts_(std::move(starts)) {}
 
 std::size_t PartBreaks::LookAhead() const {
     // A chapter's first line names its file.
@@ -36,12 +38,19 @@ void PartBreaks::BeforeCharacter(std::span<const std::uint8_t> text) {
     const bool long_enough = part_length_ > 0 && samples_in_part >= part_length_;
     const bool overdue = part_length_ > 0 && samples_in_part >= part_length_ + grace_;
     const bool at_mark = AtChapterMark(text);
-    if (samples_in_part > 0 && (at_mark || (after_word_gap && long_enough) || overdue)) {
+    const bool at_start = next_start_ < starts_.size() && starts_[next_start_].byte <= byte_;
+    if (samples_in_part > 0 &&
+        (at_start || at_mark || (after_word_gap && long_enough) || overdue)) {
         output_.NextPart();
+    }
+    if (at_start) {
+        output_.SetHeading(starts_[next_start_].heading);
+        ++next_start_;
     }
     if (at_mark) {
         output_.SetHeading(ChapterHeading(text));
     }
+    ++byte_;
     if (!text.empty()) {
         previous_ = text.front();
     }

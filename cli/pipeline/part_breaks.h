@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "cli/files/part_names.h"
 
 #include "cli/pipeline/parted_output.h"
 #include "synth/jobs/job_events.h"
@@ -20,9 +23,11 @@ namespace tolvek::cli {
 // boundary.
 class PartBreaks final : public JobEvents {
 public:
-    // An empty mark keys no chapters; a length of 0 samples splits nothing.
+    // An empty mark keys no chapters; a length of 0 samples splits nothing. A part also
+    // begins at each of starts (in the order of their bytes), headed by its heading.
     PartBreaks(JobEvents& events, PartedOutput& output, std::string chapter_mark,
-               std::int64_t part_length, std::int64_t grace, bool line_ends_are_gaps = false);
+               std::int64_t part_length, std::int64_t grace, bool line_ends_are_gaps = false,
+               std::vector<PartStart> starts = {});
 
     void Pump() override { events_.Pump(); }
     bool SteadySettings() const override { return events_.SteadySettings(); }
@@ -40,6 +45,9 @@ private:
     std::int64_t part_length_;
     std::int64_t grace_;
     bool line_ends_are_gaps_;
+    std::vector<PartStart> starts_;
+    std::size_t next_start_ = 0;
+    std::uint64_t byte_ = 0;  // of the character about to be keyed
     bool first_ = true;
     std::uint8_t previous_ = 0;
 };

@@ -75,9 +75,14 @@ void PartedOutput::FinishPart(std::int32_t sample_rate, JobEnding ending) {
     if (part_) {
         sink_ = nullptr;
         const std::unique_ptr<JobOutput> part = std::move(part_);
+        lengths_.push_back(part_samples_);
         part->Finish(part_samples_, sample_rate, ending);
         part_samples_ = 0;
     }
+}
+
+std::string PartedOutput::FinishedPartPath(int number) const {
+    return PartPath(path_, number, std::max(DigitsOf(parts_), kNarrowestPartNumber));
 }
 
 void PartedOutput::CheckRoomFor(std::int64_t samples) const {

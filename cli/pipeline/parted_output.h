@@ -49,6 +49,12 @@ public:
     // take the current file past its size limit.
     void CheckRoomFor(std::int64_t samples) const;
 
+    // The samples of every part finished so far, in order.
+    const std::vector<std::int64_t>& Lengths() const noexcept { return lengths_; }
+
+    // The path of part number, with the width its number has once the output is finished.
+    std::string FinishedPartPath(int number) const;
+
     // Samples in the current file.
     std::int64_t PartSamples() const noexcept { return part_samples_; }
 
@@ -71,6 +77,7 @@ private:
     SampleSink* sink_ = nullptr;
     std::int64_t part_samples_ = 0;
     std::vector<std::string> headings_;
+    std::vector<std::int64_t> lengths_;
 };
 
 }  // namespace tolvek::cli

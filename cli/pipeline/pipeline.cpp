@@ -50,19 +50,27 @@ std::unique_ptr<JobOutput> RecordedFile(const std::string& path, const OutputCho
     return std::make_unique<RecordedOutput>(std::move(output), path, site.record);
 }
 
-// The tags of part number of count: the title is the chapter's heading, else the title
-// given (or the file's name) with the part's number.
+std::string Position(int number, int count) {
+    return std::to_string(number) + "/" + std::to_string(count);
+}
+
+// The title of part number of count: the chapter's heading, else the title given (or the
+// file's name) with the part's number.
+std::string PartTitle(const std::string& title, const std::string& heading,
+                      const std::string& output_path, int number, int count) {
+    if (!heading.empty()) {
+        return heading;
+    }
+    const std::string name =
+        title.empty() ? std::filesystem::path(output_path).stem().string() : title;
+    return name + " " + Position(number, count);
+}
+
+// The tags of part number of count: its title, and its position as the track.
 FileTags PartTags(FileTags tags, const std::string& heading, const std::string& output_path,
                   int number, int count) {
-    const std::string position = std::to_string(number) + "/" + std::to_string(count);
-    if (!heading.empty()) {
-        tags.title = heading;
-    } else {
-        const std::string name =
-            tags.title.empty() ? std::filesystem::path(output_path).stem().string() : tags.title;
-        tags.title = name + " " + position;
-    }
-    tags.track = position;
+    tags.title = PartTitle(tags.title, heading, output_path, number, count);
+    tags.track = Position(number, count);
     return tags;
 }
 
@@ -73,7 +81,7 @@ std::unique_ptr<PartBreaks> BreaksOf(JobEvents& events, PartedOutput& output,
     const std::int64_t minute = kSecondsPerMinute * settings.SampleRate;
     return std::make_unique<PartBreaks>(events, output, parts.chapter_mark,
                                         parts.split_minutes * minute, minute,
-                                        style.charset == Charset::kExtended);
+                                        style.charset == Charset::kExtended, parts.starts);
 }
 
 }  // namespace
@@ -98,7 +106,7 @@ Pipeline::Pipeline(const std::string& path, const OutputChoice& choice,
 Pipeline::Pipeline(const std::string& path, const OutputChoice& choice, const PartChoice& parts,
                    const PartLayout& layout, const GeneratorSettings& settings,
                    const KeyingStyle& style, JobEvents& events, FileSite site, FileCheck check)
-    : settings_(settings), events_(events) {
+    : settings_(settings), events_(events), tags_(choice.encoder.tags), path_(path) {
     const bool tagged = choice.format != OutputFormat::Wav;
     OutputMaker make = [choice, layout, path, site, check, tagged,
                         made = 0](const std::string& part_path) mutable {
@@ -129,6 +137,25 @@ Pipeline::Pipeline(JobOutput& sink, const BandConditions& band, const GeneratorS
                    JobEvents& events)
     : settings_(settings), events_(events) {
     band_.emplace(sink, band, settings_);
+}
+
+std::vector<PlaylistEntry> Pipeline::WrittenParts() const {
+    std::vector<PlaylistEntry> entries;
+    if (!parted_) {
+        return entries;
+    }
+    const std::vector<std::int64_t>& lengths = parted_->Lengths();
+    const std::vector<std::string>& headings = parted_->Headings();
+    const int count = static_cast<int>(lengths.size());
+    for (int number = 1; number <= count; ++number) {
+        const auto index = static_cast<std::size_t>(number - 1);
+        entries.push_back(
+            {std::filesystem::path(parted_->FinishedPartPath(number)).filename().string(),
+             PartTitle(tags_.title, index < headings.size() ? headings[index] : std::string(),
+                       path_, number, count),
+             lengths[index]});
+    }
+    return entries;
 }
 
 PartLayout CountParts(const std::string& text_path, const std::string& output_path,

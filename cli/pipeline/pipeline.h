@@ -12,6 +12,7 @@
 #include "cli/pipeline/band_output.h"
 #include "cli/pipeline/part_breaks.h"
 #include "cli/pipeline/parted_output.h"
+#include "cli/pipeline/playlist.h"
 #include "cli/plan/run_plan.h"
 #include "cli/process/encoder_pool.h"
 #include "cli/process/encoding_thread.h"
@@ -69,11 +70,16 @@ public:
     Pipeline& operator=(const Pipeline&) = delete;
 
     JobOutput& output() noexcept { return *band_; }
+
+    // The numbered parts written, once the job has ended: their names, titles and lengths.
+    std::vector<PlaylistEntry> WrittenParts() const;
     JobEvents& events() noexcept { return breaks_ ? static_cast<JobEvents&>(*breaks_) : events_; }
 
 private:
     const GeneratorSettings settings_;
     JobEvents& events_;
+    FileTags tags_;
+    std::string path_;
     std::unique_ptr<JobOutput> file_;
     std::unique_ptr<PartedOutput> parted_;
     std::unique_ptr<PartBreaks> breaks_;

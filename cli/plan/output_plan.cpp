@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 
+#include "cli/books/book.h"
 #include "cli/encode/output_format.h"
 #include "cli/encode/quality_levels.h"
 #include "cli/files/output_target.h"
@@ -214,6 +215,25 @@ void RefuseInputsAmongParts(const std::vector<PlannedText>& texts) {
     }
 }
 
+// A playlist lists parts: of --chapter or --split-minutes, or of a book's chapters. It is
+// a file beside them, never an input.
+void RefusePlaylists(const std::vector<PlannedText>& texts, const PartChoice& parts) {
+    for (const PlannedText& text : texts) {
+        if (!parts.parted() && !text.parted_by_contents) {
+            throw CLI::ValidationError(
+                "--playlist", Format(Tr("%s is keyed into one file, which needs no playlist; "
+                                        "--playlist lists the parts of --chapter, "
+                                        "--split-minutes or a book's chapters"),
+                                     text.input.c_str()));
+        }
+        for (const PlannedText& other : texts) {
+            if (other.input != kStandardInput) {
+                RefuseOutputOverInput("--playlist", PlaylistPath(text.output), other.input);
+            }
+        }
+    }
+}
+
 std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
                                    const std::string& output, const OutputOptions& options,
                                    const BandConditions& band, std::int32_t sample_rate) {
@@ -237,8 +257,20 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
                             ? OutputChoice{FormatOfTextItself(path, options), options.encoder, band}
                             : ChooseOutput(path, options, band, sample_rate)});
     }
+    for (PlannedText& text : texts) {
+        text.book = IsBookPath(text.input);
+        text.parted_by_contents = text.book && !IsDeviceOrStream(text.output);
+    }
     RefuseSharedOutputs(texts);
     RefuseOutputsOverInputs(texts);
+    if (std::any_of(texts.begin(), texts.end(),
+                    [](const PlannedText& text) { return text.parted_by_contents; })) {
+        RefuseInputsAmongParts(texts);
+        RefusePartsOverInputs(texts);
+    }
+    if (options.parts.playlist) {
+        RefusePlaylists(texts, options.parts);
+    }
     if (options.parts.parted()) {
         // The numbered files would be made beside a device, in the system's folders.
         for (const PlannedText& text : texts) {

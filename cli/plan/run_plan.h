@@ -24,10 +24,14 @@ struct OutputChoice {
 };
 
 // One text of the text command: INPUT ("-" for standard input) and the file it goes to.
+// An EPUB book among them is parted by its table of contents unless its file is a device or
+// a pipe.
 struct PlannedText {
     std::string input;
     std::string output;
     OutputChoice choice;
+    bool book = false;
+    bool parted_by_contents = false;
 };
 
 // A whole run as the command line asks for it, checked before any file is touched: what is

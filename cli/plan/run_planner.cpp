@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "cli/lesson/practice.h"
 #include "cli/messages/core_message.h"
 #include "cli/messages/i18n.h"
@@ -74,9 +77,19 @@ void PlanPractice(const ParsedOptions& options, const BandConditions& band, RunP
     CheckKeyable(plan.lesson, plan.settings, plan.style);
 }
 
-}  // namespace
+// An MP3 file at 8000, 11025 or 12000 Hz is MPEG 2.5, which is no part of the standard and
+// which some players and car radios refuse; at 22050 Hz, MPEG 2, every player takes it, and
+// the window's rate doubled keys the same tone.
+constexpr std::int32_t kPlayableMp3Rate = 22050;
 
-RunPlan PlanRun(const ParsedOptions& options) {
+bool WritesMp3(const RunPlan& plan) {
+    return plan.choice.format == OutputFormat::Mp3 ||
+           std::any_of(plan.texts.begin(), plan.texts.end(), [](const PlannedText& text) {
+               return text.choice.format == OutputFormat::Mp3;
+           });
+}
+
+RunPlan PlanAsGiven(const ParsedOptions& options) {
     RunPlan plan;
     plan.command = options.command;
     plan.play = options.play || options.command == Command::kPlay;
@@ -124,6 +137,25 @@ RunPlan PlanRun(const ParsedOptions& options) {
         RefuseAsUsage("--rate", [&] { CheckedSineSampleCount(plan.settings); });
     }
     return plan;
+}
+
+}  // namespace
+
+RunPlan PlanRun(const ParsedOptions& options) {
+    if (options.rate_given) {
+        return PlanAsGiven(options);
+    }
+    // Planned at the rate an MP3 file gets, and at the window's rate for every other format:
+    // a pitch that only the higher rate can take is no usage error for an MP3 file.
+    ParsedOptions playable = options;
+    playable.rate = std::to_string(kPlayableMp3Rate);
+    std::optional<RunPlan> plan;
+    try {
+        plan = PlanAsGiven(playable);
+    } catch (const CLI::ValidationError&) {
+        return PlanAsGiven(options);
+    }
+    return WritesMp3(*plan) ? *plan : PlanAsGiven(options);
 }
 
 }  // namespace tolvek::cli

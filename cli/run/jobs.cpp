@@ -7,6 +7,7 @@
 #include "cli/lesson/written_text.h"
 #include "cli/messages/i18n.h"
 #include "cli/pipeline/pipeline.h"
+#include "cli/pipeline/playlist.h"
 #include "cli/process/stop_signal.h"
 #include "synth/jobs/jobs.h"
 #include "synth/jobs/output_path.h"
@@ -97,6 +98,13 @@ void KeyText(const std::string& text_path, const std::string& output_path,
         output_path, choice, parts, layout, settings, style, events, site,
         [&](const std::string& path) { CheckNotTheText(text_path, path, choice.format); });
     RenderTextFile(settings, text_path, pipeline.output(), pipeline.events(), style);
+    if (parts.playlist) {
+        // The playlist names only parts that are complete.
+        group.Wait();
+        const std::string playlist = PlaylistPath(output_path);
+        OnFile(playlist, record,
+               [&] { WritePlaylist(playlist, pipeline.WrittenParts(), settings.SampleRate); });
+    }
 }
 
 void CheckLessonTargets(const std::string& key_path, const std::string& output_path,

@@ -11,11 +11,13 @@
 #include <string>
 #include <system_error>
 
+#include "cli/books/book.h"
 #include "cli/files/spooled_text.h"
 #include "cli/files/text_input.h"
 #include "cli/messages/failure_text.h"
 #include "cli/messages/i18n.h"
 #include "cli/messages/left_out_report.h"
+#include "cli/plan/book_plan.h"
 #include "cli/process/finishing_group.h"
 #include "cli/process/stop_signal.h"
 #include "cli/run/broken_pipe.h"
@@ -52,10 +54,45 @@ std::string FolderProblem(const TemporaryFolderError& error) {
     }
 }
 
+// Keys the text at path, told as name, after telling what it leaves out, or refusing it for
+// that with strict.
+void KeyReported(const std::string& path, const std::string& name, const std::string& output,
+                 const OutputChoice& choice, const GeneratorSettings& settings,
+                 const KeyingStyle& style, const PartChoice& parts, const ProgressSink& progress,
+                 WrittenFile& record, FinishingGroup& group, bool strict, bool bar_shown) {
+    const LeftOutCharacters left_out = LeftOutOfFile(path, style, settings.SampleRate);
+    RefuseLeftOut(name, left_out, style, strict, bar_shown);
+    // Told whether the keying ends well or not, so that a failure comes after the same report.
+    try {
+        KeyText(path, output, settings, style, choice, parts, progress, record, group);
+    } catch (...) {
+        TellLeftOut(name, left_out, style, bar_shown);
+        throw;
+    }
+    TellLeftOut(name, left_out, style, bar_shown);
+}
+
+// A book is read whole, and its text kept as standard input is, before its first file is
+// made; its chapters begin parts, and its package gives the tags the command line leaves.
+void KeyBook(const PlannedText& text, const GeneratorSettings& settings, const KeyingStyle& style,
+             const PartChoice& asked, const ProgressSink& progress, WrittenFile& record,
+             FinishingGroup& group, bool strict, bool bar_shown) {
+    const Book book = ReadBook(text.input);
+    const PartChoice parts = BookParts(asked, text, book);
+    CheckTextTarget(text.output, parts, record);
+    const SpooledText spooled(book.text);
+    KeyReported(spooled.path(), text.input, text.output, BookChoice(text.choice, book), settings,
+                style, parts, progress, record, group, strict, bar_shown);
+}
+
 // Keys a text after telling what it leaves out, or refusing it for that with strict.
 void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const KeyingStyle& style,
             const PartChoice& parts, const ProgressSink& progress, WrittenFile& record,
             FinishingGroup& group, bool strict, bool bar_shown) {
+    if (text.book) {
+        KeyBook(text, settings, style, parts, progress, record, group, strict, bar_shown);
+        return;
+    }
     CheckTextTarget(text.output, parts, record);
     std::optional<SpooledText> spooled;
     if (text.input == kStandardInput) {
@@ -70,18 +107,9 @@ void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const Ke
                 Format(Tr("Standard input could not be read: %s"), FailureText(error).c_str()));
         }
     }
-    const std::string& path = spooled ? spooled->path() : text.input;
-    const std::string name = spooled ? Tr("standard input") : text.input;
-    const LeftOutCharacters left_out = LeftOutOfFile(path, style, settings.SampleRate);
-    RefuseLeftOut(name, left_out, style, strict, bar_shown);
-    // Told whether the keying ends well or not, so that a failure comes after the same report.
-    try {
-        KeyText(path, text.output, settings, style, text.choice, parts, progress, record, group);
-    } catch (...) {
-        TellLeftOut(name, left_out, style, bar_shown);
-        throw;
-    }
-    TellLeftOut(name, left_out, style, bar_shown);
+    KeyReported(spooled ? spooled->path() : text.input, spooled ? Tr("standard input") : text.input,
+                text.output, text.choice, settings, style, parts, progress, record, group, strict,
+                bar_shown);
 }
 
 // A failure named by its input, or by its output once that was being written.
@@ -179,7 +207,8 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
         };
         // A stop before this text's file is made names no file of an earlier text.
         record = WrittenFile{};
-        const std::string name = planned.size() > 1 ? texts[k].input + ": " : "";
+        // A book's failure is named by the book even alone: its message names no file.
+        const std::string name = planned.size() > 1 || texts[k].book ? texts[k].input + ": " : "";
         auto group = std::make_unique<FinishingGroup>(pool);
         try {
             KeyOne(texts[k], settings, style, parts, progress, record, *group, strict,

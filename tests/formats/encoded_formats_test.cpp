@@ -104,8 +104,12 @@ TEST_F(EncodedFormatsTest, ALossySineToneHasItsLengthAndLoudness) {
         ASSERT_EQ(test::RunCli({"sine", "--seconds", "3", "--pitch", "1000", "-o", path}).exit_code,
                   0);
         const SoundFile decoded = ReadSoundFile(path);
-        EXPECT_GE(decoded.frames, 24000) << extension;
-        EXPECT_LE(decoded.frames, 24000 + 4 * 576) << extension;
+        // Without --rate an MP3 file is MPEG 2, at 22050 Hz; the others have the window's rate.
+        const std::string mp3 = "mp3";
+        EXPECT_EQ(decoded.rate, extension == mp3 ? 22050 : 8000) << extension;
+        const std::int64_t frames = 3 * static_cast<std::int64_t>(decoded.rate);
+        EXPECT_GE(decoded.frames, frames) << extension;
+        EXPECT_LE(decoded.frames, frames + 4 * 576) << extension;
         double energy = 0;
         for (std::size_t k = 4000; k < 20000; ++k) {
             energy += static_cast<double>(decoded.samples[k]) * decoded.samples[k];

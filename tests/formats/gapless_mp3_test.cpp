@@ -128,7 +128,10 @@ TEST(GaplessMp3, AStreamOnAPipeDecodesWithoutTheHeader) {
                   std::string("\"$0\" text -o /dev/stdout --format mp3 \"$1\" | cat > \"$2\""),
                   TOLVEK_CLI_PATH, dir.File("t.txt"), dir.File("piped.mp3")}});
     ASSERT_EQ(piped.exit_code, 0) << piped.err;
-    ASSERT_EQ(test::RunCli({"text", "-o", dir.File("t.wav"), dir.File("t.txt")}).exit_code, 0);
+    // The MP3 stream has the rate of an MP3 file without --rate.
+    ASSERT_EQ(test::RunCli({"text", "--rate", "22050", "-o", dir.File("t.wav"), dir.File("t.txt")})
+                  .exit_code,
+              0);
     const std::size_t wave = test::ReadSoundFile(dir.File("t.wav")).samples.size();
     const std::size_t decoded = Mpg123Samples(dir, dir.File("piped.mp3")).size();
     EXPECT_GT(decoded, wave);

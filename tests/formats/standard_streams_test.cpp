@@ -42,8 +42,10 @@ TEST(StandardOutputTest, DashIsStandardOutputForEveryStreamedFormat) {
         const std::string read_back = folder.File("read-back." + format);
         test::WriteFileBytes(read_back, piped.out);
         const test::SoundFile sound = test::ReadSoundFile(read_back);
-        EXPECT_EQ(sound.rate, 8000) << format;
-        EXPECT_GT(sound.frames, 8000) << format;
+        // An MP3 file without --rate is MPEG 2, at 22050 Hz.
+        const int rate = format == "mp3" ? 22050 : 8000;
+        EXPECT_EQ(sound.rate, rate) << format;
+        EXPECT_GT(sound.frames, rate) << format;
         if (format != "mp3") {
             ASSERT_EQ(
                 test::RunCli({"string", "-o", "file." + format, "CQ DE TOLVEK"}, {.folder = cwd})

@@ -1,0 +1,77 @@
+#include "cli/books/xhtml_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/books/book_error.h"
+#include "cli/books/book_xml.h"
+
+namespace tolvek::cli {
+namespace {
+
+std::string TextOf(const std::string& body) {
+    const std::string page =
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title>"
+        "<style>p { color: red }</style></head><body>" +
+        body + "</body></html>";
+    XhtmlText text;
+    text.Append("c.xhtml", ParseBookXhtml(page, "b.epub", "c.xhtml").get());
+    return text.text();
+}
+
+TEST(XhtmlTextTest, BlocksListsTablesAndEntitiesReadAsMeant) {
+    struct Case {
+        std::string body;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"<h1>One</h1><p>Two  words\n here.</p>", "One\r\n\r\nTwo words here."},
+        {"<p>a<br/>b</p>", "a\r\nb"},
+        {"<ul><li>x</li><li>y <b>z</b></li></ul>", "x\r\ny z"},
+        {"<table><tr><td>1</td><td>2</td></tr><tr><th>3</th><td>4</td></tr></table>",
+         "1, 2\r\n3, 4"},
+        {"<p>a<script>var x = 1;</script><img src=\"i.png\" alt=\"pic\"/>b</p>", "ab"},
+        {"<p>&lt;tag&gt; &amp; &#233;</p>", "<tag> & \xC3\xA9"},
+        {"<pre>line 1\nline 2</pre>", "line 1\r\nline 2"},
+        {"<p>x</p><p></p><div><p>y</p></div>", "x\r\n\r\ny"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextOf(c.body), c.text) << c.body;
+    }
+}
+
+TEST(XhtmlTextTest, HtmlEntitiesOfLooseMarkupAreDecodedToo) {
+    // &nbsp; is no XML entity: the HTML parser takes the document.
+    EXPECT_EQ(TextOf("<p>a&nbsp;b</p>"),
+              "a\xC2\xA0"
+              "b");
+}
+
+TEST(XhtmlTextTest, StartsOfDocumentsAndIdsLeadToTheirText) {
+    XhtmlText text;
+    text.Append("a.xhtml",
+                ParseBookXhtml("<html><body><p>first</p></body></html>", "b", "a.xhtml").get());
+    text.Append("b.xhtml", ParseBookXhtml("<html><body><p>second</p><h2 id=\"s\">third</h2>"
+                                          "</body></html>",
+                                          "b", "b.xhtml")
+                               .get());
+    EXPECT_EQ(text.text().substr(text.Start("a.xhtml")), "first\r\n\r\nsecond\r\n\r\nthird");
+    EXPECT_EQ(text.text().substr(text.Start("b.xhtml")), "second\r\n\r\nthird");
+    EXPECT_EQ(text.text().substr(text.Start("b.xhtml", "s")), "third");
+    EXPECT_EQ(text.Start("c.xhtml"), std::string::npos);
+    EXPECT_EQ(text.Start("b.xhtml", "none"), std::string::npos);
+}
+
+TEST(XhtmlTextTest, AnUnreadableDocumentIsNamed) {
+    try {
+        ParseBookXhtml("", "b.epub", "c.xhtml");
+        FAIL();
+    } catch (const BookError& error) {
+        EXPECT_EQ(error.problem(), BookProblem::kMalformedXml);
+        EXPECT_NE(std::string(error.what()).find("c.xhtml"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tolvek::cli
