@@ -82,6 +82,29 @@ void PlanPractice(const ParsedOptions& options, const BandConditions& band, RunP
 // the window's rate doubled keys the same tone.
 constexpr std::int32_t kPlayableMp3Rate = 22050;
 
+// The options that say how files are written mean nothing to a run that writes none: said, not
+// dropped.
+void RefuseFileOptionsWhenPlaying(const ParsedOptions& options) {
+    const OutputOptions& output = options.output_options;
+    const std::pair<bool, const char*> file_options[] = {
+        {!output.format.empty(), "--format"},
+        {output.quality_given, "--quality"},
+        {output.encoder.bitrate_kbps != 0, "--bitrate"},
+        {!output.encoder.tags.empty(), "--title"},
+        {!output.output_dir.empty(), "--output-dir"},
+        {!output.parts.chapter_mark.empty(), "--chapter"},
+        {output.parts.split_minutes > 0, "--split-minutes"},
+        {output.parts.playlist, "--playlist"},
+        {options.progress.has_value(), "--progress"},
+    };
+    for (const auto& [given, name] : file_options) {
+        if (given) {
+            throw CLI::ValidationError(name,
+                                       Tr("it is about the files written, and --play writes none"));
+        }
+    }
+}
+
 bool WritesMp3(const RunPlan& plan) {
     return plan.choice.format == OutputFormat::Mp3 ||
            std::any_of(plan.texts.begin(), plan.texts.end(), [](const PlannedText& text) {
@@ -93,6 +116,9 @@ RunPlan PlanAsGiven(const ParsedOptions& options) {
     RunPlan plan;
     plan.command = options.command;
     plan.play = options.play || options.command == Command::kPlay;
+    if (plan.play) {
+        RefuseFileOptionsWhenPlaying(options);
+    }
     if (!plan.play && options.output.empty() && options.command != Command::kText) {
         throw CLI::ValidationError("--output",
                                    Tr("a file to write is needed, or --play to hear it"));

@@ -196,6 +196,11 @@ TEST_F(CliTest, AUsageErrorExitsWith2AndWritesNothing) {
         {"text", "--play", "-o", out, text_path_},
         {"practice", "--play", "-o", out},
         {"play", "-o", out},
+        // A run that plays writes no file: the options of files are said to mean nothing.
+        {"string", "--play", "--format", "mp3", "E"},
+        {"string", "--play", "--title", "CQ", "E"},
+        {"text", "--play", "--chapter", "KAPITEL", text_path_},
+        {"text", "--play", "--no-progress", text_path_},
         {"practice"},
     };
     for (const std::vector<std::string>& args : cases) {
