@@ -37,6 +37,8 @@ std::uint64_t StationSeed(std::uint64_t seed, std::int32_t index) {
            0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(index + 1);
 }
 
+constexpr std::size_t kHandBurstBytes = 8 * 1024 * 1024;
+
 }  // namespace
 
 class OtherStations::Station {
@@ -58,6 +60,8 @@ public:
             traffic_.Number(0, std::numeric_limits<std::int64_t>::max()));
         silence_ = traffic_.Number(0, 8 * std::int64_t{signal.SampleRate});
         keyer_.emplace(buffer_, settings_, style_, std::numeric_limits<std::int64_t>::max());
+        // A fist's tones come in a few hundred lengths: kept, each is made once.
+        keyer_->KeepBurstsUpTo(kHandBurstBytes);
     }
 
     double Peak() const { return gain_ * settings_.Amplitude; }

@@ -94,6 +94,13 @@ void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) 
     if (others_ != nullptr) {
         others_->AddTo(signal);
     }
+    if (!filter_ && !noise_) {
+        for (std::size_t i = 0; i < count; ++i) {
+            block_[i] = SampleOf(scale_ * signal[i]);
+        }
+        sink_.WriteSamples(std::span(block_.data(), count));
+        return;
+    }
     const std::span<StreamFilter::Pair> pairs(pairs_.data(), count);
     for (std::size_t i = 0; i < count; ++i) {
         pairs[i] = {signal[i], white[i]};
@@ -118,11 +125,14 @@ void BandSink::WriteSamples(std::span<const std::int16_t> samples) {
 
 void BandSink::WriteSilence(std::int64_t count) {
     while (count > 0) {
-        // Fading moves on in silence too, so that it goes on at its own pace.
-        const bool adds_nothing = !noise_ && !fading_ && !crashes_ && others_ == nullptr;
+        // Faded silence is silence; the fading moves on through it at its own pace.
+        const bool adds_nothing = !noise_ && !crashes_ && others_ == nullptr;
         if (adds_nothing && (!filter_ || filter_->AtRest())) {
             if (filter_) {
                 filter_->Rest(count);
+            }
+            if (fading_) {
+                fading_->Skip(count);
             }
             sink_.WriteSilence(count);
             return;

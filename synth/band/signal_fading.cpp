@@ -1,5 +1,6 @@
 #include "synth/band/signal_fading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "synth/band/reproducible_math.h"
@@ -22,7 +23,7 @@ SignalFading::SignalFading(long double depth_db, long double period_seconds,
       cycle_step_(static_cast<double>(kKnotSamples / (period_seconds * sample_rate))) {
     fraction_ = UnitOf(bits_());
     step_ = cycle_step_ / CycleFactor();
-    gain_ = NextKnotGain();
+    next_gain_ = NextKnotGain();
 }
 
 double SignalFading::CycleFactor() {
@@ -41,15 +42,35 @@ double SignalFading::NextKnotGain() {
 }
 
 void SignalFading::Apply(std::span<double> values) {
-    for (double& value : values) {
-        if (to_knot_ == 0) {
-            const double next = NextKnotGain();
-            gain_slope_ = (next - gain_) / kKnotSamples;
-            to_knot_ = kKnotSamples;
+    while (!values.empty()) {
+        if (offset_ == kKnotSamples) {
+            knot_gain_ = next_gain_;
+            next_gain_ = NextKnotGain();
+            gain_slope_ = (next_gain_ - knot_gain_) / kKnotSamples;
+            offset_ = 0;
         }
-        value *= gain_;
-        gain_ += gain_slope_;
-        --to_knot_;
+        const std::size_t n =
+            std::min(values.size(), static_cast<std::size_t>(kKnotSamples - offset_));
+        for (std::size_t i = 0; i < n; ++i) {
+            values[i] *= knot_gain_ +
+                         gain_slope_ * static_cast<double>(offset_ + static_cast<std::int32_t>(i));
+        }
+        offset_ += static_cast<std::int32_t>(n);
+        values = values.subspan(n);
+    }
+}
+
+void SignalFading::Skip(std::int64_t count) {
+    while (count > 0) {
+        if (offset_ == kKnotSamples) {
+            knot_gain_ = next_gain_;
+            next_gain_ = NextKnotGain();
+            gain_slope_ = (next_gain_ - knot_gain_) / kKnotSamples;
+            offset_ = 0;
+        }
+        const std::int64_t n = std::min<std::int64_t>(count, kKnotSamples - offset_);
+        offset_ += static_cast<std::int32_t>(n);
+        count -= n;
     }
 }
 

@@ -16,13 +16,16 @@ namespace tolvek {
 // additions, multiplications and the reproducible exp: a seed fades alike everywhere.
 class SignalFading {
 public:
-    static constexpr std::int32_t kKnotSamples = 32;
+    static constexpr std::int32_t kKnotSamples = 128;
 
     SignalFading(long double depth_db, long double period_seconds, std::int32_t sample_rate,
                  std::uint64_t seed);
 
     // Multiplies each value by the fading's gain at its sample.
     void Apply(std::span<double> values);
+    // Moves on by count samples, as Apply on as many would: the gain at a sample depends on
+    // its place alone, not on the blocks it came in.
+    void Skip(std::int64_t count);
 
 private:
     // The gain at the next knot, the cycle moved on by one knot.
@@ -35,9 +38,10 @@ private:
     double cycle_step_;    // the cycle's fraction a knot moves at the period itself
     double step_ = 0;
     double fraction_ = 0;
-    double gain_ = 1;
+    double knot_gain_ = 1;  // at the knot where the current stretch begins
+    double next_gain_ = 1;
     double gain_slope_ = 0;
-    std::int32_t to_knot_ = 0;
+    std::int32_t offset_ = kKnotSamples;  // into the current stretch
 };
 
 }  // namespace tolvek
