@@ -75,10 +75,51 @@ void AddBandOptions(CLI::App& command, BandOptions& options) {
         ->check(InRange(100, 20000))
         ->needs(bandwidth)
         ->group(Tr(kGroup));
+    CLI::Option* fading =
+        command
+            .add_option("--fading", options.fading_db,
+                        Tr("let the signal fade slowly between full and this many dB below it "
+                           "(0 to 40), as signals on the air do; the noise keeps its level"))
+            ->type_name("DB")
+            ->check(InDecimalRange(0.0, 40.0))
+            ->group(Tr(kGroup));
+    command
+        .add_option("--fading-period", options.fading_period_s,
+                    Tr("the fading's cycle in seconds on average (1 to 120, default 8), each "
+                       "cycle 30 percent longer or shorter at random"))
+        ->type_name("SECONDS")
+        ->check(InDecimalRange(1.0, 120.0))
+        ->needs(fading)
+        ->group(Tr(kGroup));
+    CLI::Option* crashes =
+        command
+            .add_option("--crashes", options.crashes_per_minute,
+                        Tr("add static crashes, this many a minute on average (0 to 600) at "
+                           "random times: bursts of noise tens of milliseconds long"))
+            ->type_name("PER_MINUTE")
+            ->check(InDecimalRange(0.0, 600.0))
+            ->group(Tr(kGroup));
+    command
+        .add_option("--crash-level", options.crash_level_db,
+                    Tr("the crashes' level at their peak against the signal's, in dB (-20 to "
+                       "20, default 6)"))
+        ->type_name("DB")
+        ->check(InDecimalRange(-20.0, 20.0))
+        ->needs(crashes)
+        ->group(Tr(kGroup));
+    command
+        .add_option("--qrm", options.other_stations,
+                    Tr("add this many other stations (0 to 5) keying their own calls and "
+                       "exchanges within 600 Hz of the pitch, at their own speeds, levels and "
+                       "fists; they are not in a lesson's key"))
+        ->type_name("N")
+        ->check(InRange(0, 5))
+        ->group(Tr(kGroup));
     command
         .add_option("--seed", options.seed,
-                    Tr("makes the noise, and a practice lesson, repeatable: the same seed "
-                       "gives the same bytes (default: a fresh seed each run)"))
+                    Tr("makes the noise, the fading, the crashes, the other stations and a "
+                       "practice lesson repeatable: the same seed gives the same bytes "
+                       "(default: a fresh seed each run)"))
         ->type_name("N")
         ->check(Unsigned64())
         ->group(Tr(kGroup));
@@ -100,6 +141,11 @@ BandConditions BandConditionsFrom(const BandOptions& options, const GeneratorSet
     conditions.bandwidth_hz = options.bandwidth_hz;
     conditions.center_hz = options.center_hz;
     conditions.seed = SeedFrom(options);
+    conditions.fading_db = options.fading_db;
+    conditions.fading_period_s = options.fading_period_s;
+    conditions.crashes_per_minute = options.crashes_per_minute;
+    conditions.crash_level_db = options.crash_level_db;
+    conditions.other_stations = options.other_stations;
     if (conditions.bandwidth_hz > 0) {
         CheckFilterFits(conditions, settings);
     }

@@ -15,9 +15,15 @@ struct BandOptions {
     std::int32_t bandwidth_hz = 0;
     std::int32_t center_hz = 0;
     std::optional<std::uint64_t> seed;
+    double fading_db = 0;
+    double fading_period_s = 8;
+    double crashes_per_minute = 0;
+    double crash_level_db = 6;
+    std::int32_t other_stations = 0;
 };
 
-// Adds --noise, --bandwidth, --filter-center and --seed to a command that keys.
+// Adds --noise, --bandwidth, --filter-center, --fading, --fading-period, --crashes,
+// --crash-level, --qrm and --seed to a command that keys.
 void AddBandOptions(CLI::App& command, BandOptions& options);
 
 // The conditions for the settings' pitch and rate, with a fresh seed when none was given.

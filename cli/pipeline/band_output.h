@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "cli/pipeline/other_stations.h"
 #include "synth/band/band_conditions.h"
 #include "synth/band/band_sink.h"
 #include "synth/jobs/job_output.h"
@@ -23,7 +24,18 @@ public:
         if (!conditions_.active()) {
             return sink;
         }
-        return band_.emplace(sink, conditions_, sample_rate, settings_.Pitch, settings_.Amplitude);
+        band_.reset();
+        others_.reset();
+        BandSignals* others = nullptr;
+        if (conditions_.other_stations > 0) {
+            GeneratorSettings signal = settings_;
+            signal.SampleRate = sample_rate;
+            const std::int32_t tempo =
+                conditions_.signal_tempo > 0 ? conditions_.signal_tempo : settings_.Tempo;
+            others = &others_.emplace(conditions_.other_stations, signal, tempo, conditions_.seed);
+        }
+        return band_.emplace(sink, conditions_, sample_rate, settings_.Pitch, settings_.Amplitude,
+                             others);
     }
     void Finish(std::int64_t sample_count, std::int32_t sample_rate, JobEnding ending) override {
         output_.Finish(sample_count, sample_rate, ending);
@@ -34,6 +46,8 @@ private:
     JobOutput& output_;
     const BandConditions conditions_;
     const GeneratorSettings& settings_;
+    // The other stations, kept while the band stage that mixes them lives.
+    std::optional<OtherStations> others_;
     std::optional<BandSink> band_;
 };
 

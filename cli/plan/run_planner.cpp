@@ -129,7 +129,10 @@ RunPlan PlanAsGiven(const ParsedOptions& options) {
     plan.output = OutputPathOf(options.output);
     plan.settings = SettingsFrom(options);
     plan.style = KeyingStyleFrom(options.keying, plan.settings.Tempo);
-    const BandConditions band = BandConditionsFrom(options.band, plan.settings);
+    BandConditions band = BandConditionsFrom(options.band, plan.settings);
+    // The other stations key around the signal's speed, in words per minute too.
+    band.signal_tempo =
+        plan.style.words_per_minute != 0 ? 5 * plan.style.words_per_minute : plan.settings.Tempo;
     // A hand's fist varies as the run's seed says, as the noise does.
     plan.style.fist_seed = band.seed;
     plan.band = band;

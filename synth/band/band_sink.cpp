@@ -14,6 +14,9 @@ constexpr std::size_t kBlockSamples = 1024;
 // silence soon after the filter comes to rest.
 constexpr std::size_t kSettlingPiece = 256;
 constexpr long double kNoisePeakPerRms = 6;
+// Each condition draws from its own seed, so that adding one leaves the others as they were.
+constexpr std::uint64_t kFadingSeed = 0xfade5eedULL << 20;
+constexpr std::uint64_t kCrashSeed = 0xc7a5115eedULL << 12;
 
 // Rounded half to even, as every sample is: adding and subtracting 1.5 * 2^52 leaves the
 // nearest integer of a double below 2^51.
@@ -25,9 +28,28 @@ std::int16_t SampleOf(double v) {
 }  // namespace
 
 BandSink::BandSink(SampleSink& sink, const BandConditions& conditions, std::int32_t sample_rate,
-                   std::int32_t pitch, std::int32_t amplitude)
-    : sink_(sink), noise_block_(kBlockSamples), pairs_(kBlockSamples), block_(kBlockSamples) {
+                   std::int32_t pitch, std::int32_t amplitude, BandSignals* others)
+    : sink_(sink),
+      others_(others),
+      noise_block_(kBlockSamples),
+      tone_block_(kBlockSamples),
+      pairs_(kBlockSamples),
+      block_(kBlockSamples) {
     long double tone_bound = amplitude;
+    if (conditions.fading_db > 0) {
+        fading_.emplace(conditions.fading_db, conditions.fading_period_s, sample_rate,
+                        conditions.seed ^ kFadingSeed);
+    }
+    if (conditions.crashes_per_minute > 0) {
+        const long double tone_rms = amplitude / std::sqrt(2.0L);
+        crashes_.emplace(conditions.crashes_per_minute,
+                         tone_rms * std::pow(10.0L, conditions.crash_level_db / 20.0L), sample_rate,
+                         conditions.seed ^ kCrashSeed);
+        tone_bound += crashes_->Peak();
+    }
+    if (others_ != nullptr) {
+        tone_bound += others_->Peak();
+    }
     long double noise_share = 1;  // of the white noise's power that passes the filter
     if (conditions.bandwidth_hz > 0) {
         const std::int32_t center = conditions.center_hz > 0 ? conditions.center_hz : pitch;
@@ -55,15 +77,33 @@ void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) 
     if (noise_) {
         noise_->Fill(white, white_rms_);
     }
-    const std::span<StreamFilter::Pair> pairs(pairs_.data(), count);
+    const std::span<double> signal(tone_block_.data(), count);
     if (tone.empty()) {
-        for (std::size_t i = 0; i < count; ++i) {
-            pairs[i] = {0.0, white[i]};
-        }
+        std::fill(signal.begin(), signal.end(), 0.0);
     } else {
         for (std::size_t i = 0; i < count; ++i) {
-            pairs[i] = {static_cast<double>(tone[i]), white[i]};
+            signal[i] = static_cast<double>(tone[i]);
         }
+    }
+    if (fading_) {
+        fading_->Apply(signal);
+    }
+    if (crashes_) {
+        crashes_->AddTo(signal);
+    }
+    if (others_ != nullptr) {
+        others_->AddTo(signal);
+    }
+    if (!filter_ && !noise_) {
+        for (std::size_t i = 0; i < count; ++i) {
+            block_[i] = SampleOf(scale_ * signal[i]);
+        }
+        sink_.WriteSamples(std::span(block_.data(), count));
+        return;
+    }
+    const std::span<StreamFilter::Pair> pairs(pairs_.data(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        pairs[i] = {signal[i], white[i]};
     }
     if (filter_) {
         filter_->Run(pairs);
@@ -85,14 +125,19 @@ void BandSink::WriteSamples(std::span<const std::int16_t> samples) {
 
 void BandSink::WriteSilence(std::int64_t count) {
     while (count > 0) {
-        if (!noise_ && (!filter_ || filter_->AtRest())) {
+        // Faded silence is silence; the fading moves on through it at its own pace.
+        const bool adds_nothing = !noise_ && !crashes_ && others_ == nullptr;
+        if (adds_nothing && (!filter_ || filter_->AtRest())) {
             if (filter_) {
                 filter_->Rest(count);
+            }
+            if (fading_) {
+                fading_->Skip(count);
             }
             sink_.WriteSilence(count);
             return;
         }
-        const std::size_t piece = noise_ ? kBlockSamples : kSettlingPiece;
+        const std::size_t piece = adds_nothing ? kSettlingPiece : kBlockSamples;
         const auto n = static_cast<std::size_t>(
             std::min<std::int64_t>(count, static_cast<std::int64_t>(piece)));
         PassBlock({}, n);

@@ -139,10 +139,6 @@ void MorseKeyer::TakeSampleRate() {
 
 void MorseKeyer::WriteBurst(std::int32_t m) {
     const GeneratorSettings sounding = Sounding();
-    if (hand_) {
-        MakeToneBurst(sounding, style_, m, sink_);
-        return;
-    }
     const BurstKey key{.length = m,
                        .pitch = sounding.Pitch,
                        .sample_rate = sounding.SampleRate,

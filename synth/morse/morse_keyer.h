@@ -106,7 +106,7 @@ private:
     void EmitElement(std::int32_t tone_units);
     void EmitSilence(std::int64_t samples);
     // A tone element of m samples in the style, from the bursts kept for these settings; a
-    // hand's tones, each of its own length, are made straight into the sink.
+    // hand's tones come in a few hundred lengths, each kept as any other burst.
     void WriteBurst(std::int32_t m);
     // A gap of the style's spacing, as the hand keys it.
     std::int64_t Spaced(std::int64_t samples);

@@ -1,0 +1,77 @@
+#include "synth/band/signal_fading.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "synth/band/reproducible_math.h"
+
+namespace tolvek {
+
+namespace {
+
+// A value in [0, 1) from the top 53 bits of a draw.
+double UnitOf(std::uint64_t draw) {
+    return static_cast<double>(draw >> 11) * 0x1p-53;
+}
+
+}  // namespace
+
+SignalFading::SignalFading(long double depth_db, long double period_seconds,
+                           std::int32_t sample_rate, std::uint64_t seed)
+    : bits_(seed),
+      depth_nepers_(static_cast<double>(depth_db * std::log(10.0L) / 20.0L)),
+      cycle_step_(static_cast<double>(kKnotSamples / (period_seconds * sample_rate))) {
+    fraction_ = UnitOf(bits_());
+    step_ = cycle_step_ / CycleFactor();
+    next_gain_ = NextKnotGain();
+}
+
+double SignalFading::CycleFactor() {
+    return 0.7 + 0.6 * UnitOf(bits_());
+}
+
+double SignalFading::NextKnotGain() {
+    const double u = fraction_;
+    const double bell = 4.0 * u * (1.0 - u);
+    fraction_ += step_;
+    if (fraction_ >= 1.0) {
+        fraction_ -= 1.0;
+        step_ = cycle_step_ / CycleFactor();
+    }
+    return ReproducibleExp(-depth_nepers_ * bell * bell);
+}
+
+void SignalFading::Apply(std::span<double> values) {
+    while (!values.empty()) {
+        if (offset_ == kKnotSamples) {
+            knot_gain_ = next_gain_;
+            next_gain_ = NextKnotGain();
+            gain_slope_ = (next_gain_ - knot_gain_) / kKnotSamples;
+            offset_ = 0;
+        }
+        const std::size_t n =
+            std::min(values.size(), static_cast<std::size_t>(kKnotSamples - offset_));
+        for (std::size_t i = 0; i < n; ++i) {
+            values[i] *= knot_gain_ +
+                         gain_slope_ * static_cast<double>(offset_ + static_cast<std::int32_t>(i));
+        }
+        offset_ += static_cast<std::int32_t>(n);
+        values = values.subspan(n);
+    }
+}
+
+void SignalFading::Skip(std::int64_t count) {
+    while (count > 0) {
+        if (offset_ == kKnotSamples) {
+            knot_gain_ = next_gain_;
+            next_gain_ = NextKnotGain();
+            gain_slope_ = (next_gain_ - knot_gain_) / kKnotSamples;
+            offset_ = 0;
+        }
+        const std::int64_t n = std::min<std::int64_t>(count, kKnotSamples - offset_);
+        offset_ += static_cast<std::int32_t>(n);
+        count -= n;
+    }
+}
+
+}  // namespace tolvek
