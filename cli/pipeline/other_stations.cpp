@@ -56,6 +56,8 @@ public:
             std::pow(10.0L, static_cast<long double>(traffic_.Number(-12, 3)) / 20.0L));
         style_.ramp_ms = 5;
         style_.fist_percent = static_cast<std::int32_t>(traffic_.Number(0, 15));
+        // Whole milliseconds: a station's tones come in a few hundred lengths, each made once.
+        style_.fist_grid_samples = std::max<std::int64_t>(1, signal.SampleRate / 1000);
         style_.fist_seed = static_cast<std::uint64_t>(
             traffic_.Number(0, std::numeric_limits<std::int64_t>::max()));
         silence_ = traffic_.Number(0, 8 * std::int64_t{signal.SampleRate});

@@ -20,8 +20,10 @@ constexpr long double kShortestFactor = 0.25L;
 
 }  // namespace
 
-HandTiming::HandTiming(std::int32_t percent, std::uint64_t seed)
-    : spread_(static_cast<long double>(percent) / 100.0L), engine_(seed ^ kHandStream) {
+HandTiming::HandTiming(std::int32_t percent, std::uint64_t seed, std::int64_t grid)
+    : spread_(static_cast<long double>(percent) / 100.0L),
+      grid_(grid),
+      engine_(seed ^ kHandStream) {
     dah_habit_ = Normal();
     gap_habit_ = Normal();
 }
@@ -58,8 +60,13 @@ std::int64_t HandTiming::Varied(std::int64_t samples, long double z) const {
     }
     const long double held = std::clamp(z, -kMostDeviations, kMostDeviations);
     const long double factor = std::max(1.0L + spread_ * held, kShortestFactor);
-    const long double length = std::nearbyintl(static_cast<long double>(samples) * factor);
-    return std::max<std::int64_t>(static_cast<std::int64_t>(length), 1);
+    const long double exact = static_cast<long double>(samples) * factor;
+    if (grid_ > 1) {
+        const auto grid = static_cast<long double>(grid_);
+        return std::max<std::int64_t>(static_cast<std::int64_t>(std::nearbyintl(exact / grid)), 1) *
+               grid_;
+    }
+    return std::max<std::int64_t>(static_cast<std::int64_t>(std::nearbyintl(exact)), 1);
 }
 
 }  // namespace tolvek

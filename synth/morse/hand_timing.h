@@ -17,7 +17,8 @@ namespace tolvek {
 // the same hand everywhere.
 class HandTiming {
 public:
-    HandTiming(std::int32_t percent, std::uint64_t seed);
+    // Every length is a multiple of grid samples where grid is above 1 (at least one grid).
+    HandTiming(std::int32_t percent, std::uint64_t seed, std::int64_t grid = 0);
 
     std::int64_t Dit(std::int64_t samples) { return Varied(samples, Normal()); }
     std::int64_t Dah(std::int64_t samples) { return Varied(samples, Habitual(dah_habit_)); }
@@ -34,6 +35,7 @@ private:
     std::int64_t Varied(std::int64_t samples, long double z) const;
 
     long double spread_;
+    std::int64_t grid_;
     std::mt19937_64 engine_;
     std::optional<long double> spare_normal_;
     long double dah_habit_ = 0.0L;

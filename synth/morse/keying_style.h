@@ -66,6 +66,9 @@ struct KeyingStyle {
     std::int32_t weight_percent = 0;
     // The hand's seed: the same seed, the same timing.
     std::uint64_t fist_seed = 0;
+    // The hand's lengths rounded to a multiple of this many samples, so that its tones come in
+    // few lengths, each made once; 0 or 1: to the sample.
+    std::int64_t fist_grid_samples = 0;
     // The rows the user adds to the extended charset's mapping (character_mapping.h).
     std::vector<MapRow> map_rows{};
 

@@ -43,7 +43,7 @@ public:
           next_rise_(rise_period_),
           keyed_sample_rate_(settings.SampleRate) {
         if (style.fist_percent > 0) {
-            hand_.emplace(style.fist_percent, style.fist_seed);
+            hand_.emplace(style.fist_percent, style.fist_seed, style.fist_grid_samples);
         }
     }
 
