@@ -74,6 +74,34 @@ void PlanPractice(const ParsedOptions& options, const BandConditions& band, RunP
     CheckKeyable(plan.lesson, plan.settings, plan.style);
 }
 
+// The spoken answers: a practice lesson's groups spelled and a text's words read unless the
+// unit is given, in the run's language unless a voice is.
+SpeechChoice SpeechChoiceFrom(const ParsedOptions& options, bool play) {
+    const SpeechOptions& speech = options.speech;
+    if (!speech.speak) {
+        return {};
+    }
+    if (play) {
+        throw CLI::ValidationError("--speak", Tr("spoken answers go into files, not to --play"));
+    }
+    if (options.output_options.parts.split_minutes > 0) {
+        throw CLI::ValidationError("--speak",
+                                   Tr("spoken answers cannot be split by minutes; use --chapter"));
+    }
+    SpeechChoice choice;
+    choice.on = true;
+    const std::string unit = speech.unit.empty()
+                                 ? (options.command == Command::kPractice ? "group" : "word")
+                                 : speech.unit;
+    choice.unit = unit == "group"  ? SpeechUnit::kGroup
+                  : unit == "line" ? SpeechUnit::kLine
+                                   : SpeechUnit::kWord;
+    choice.repeat = speech.repeat;
+    // TRANSLATORS: the espeak-ng voice that speaks this language's answers.
+    choice.voice = speech.voice.empty() ? Tr("en") : speech.voice;
+    return choice;
+}
+
 }  // namespace
 
 RunPlan PlanRun(const ParsedOptions& options) {
@@ -97,11 +125,15 @@ RunPlan PlanRun(const ParsedOptions& options) {
     switch (plan.command) {
         case Command::kText:
             if (plan.play) {
+                SpeechChoiceFrom(options, plan.play);
                 plan.inputs = options.inputs;
                 return plan;
             }
             plan.texts = PlanTexts(options.inputs, plan.output, options.output_options, band,
                                    plan.settings.SampleRate);
+            for (PlannedText& text : plan.texts) {
+                text.choice.speech = SpeechChoiceFrom(options, plan.play);
+            }
             plan.parts = options.output_options.parts;
             plan.show_progress = options.progress.value_or(::isatty(STDERR_FILENO) == 1);
             return plan;
@@ -109,6 +141,7 @@ RunPlan PlanRun(const ParsedOptions& options) {
             plan.text = JoinedWords(options.words);
             break;
         case Command::kPractice:
+            SpeechChoiceFrom(options, plan.play);
             PlanPractice(options, band, plan);
             break;
         case Command::kSine:
@@ -118,6 +151,7 @@ RunPlan PlanRun(const ParsedOptions& options) {
     if (!plan.play) {
         plan.choice =
             ChooseOutput(plan.output, options.output_options, band, plan.settings.SampleRate);
+        plan.choice.speech = SpeechChoiceFrom(options, plan.play);
     }
     // Only a WAV file's header limits a tone's length; the format's rates are told first.
     if (plan.command == Command::kSine && plan.choice.format == OutputFormat::Wav) {

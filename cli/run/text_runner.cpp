@@ -55,7 +55,7 @@ std::string FolderProblem(const TemporaryFolderError& error) {
 // Keys a text after telling what it leaves out, or refusing it for that with strict.
 void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const KeyingStyle& style,
             const PartChoice& parts, const ProgressSink& progress, WrittenFile& record,
-            FinishingGroup& group, bool strict, bool bar_shown) {
+            FinishingGroup& group, bool strict, bool bar_shown, SpeechEngine* speech) {
     CheckTextTarget(text.output, parts, record);
     std::optional<SpooledText> spooled;
     if (text.input == kStandardInput) {
@@ -76,7 +76,8 @@ void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const Ke
     RefuseLeftOut(name, left_out, style, strict, bar_shown);
     // Told whether the keying ends well or not, so that a failure comes after the same report.
     try {
-        KeyText(path, text.output, settings, style, text.choice, parts, progress, record, group);
+        KeyText(path, text.output, settings, style, text.choice, parts, progress, record, group,
+                speech);
     } catch (...) {
         TellLeftOut(name, left_out, style, bar_shown);
         throw;
@@ -137,6 +138,11 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
               const StandardStreams& streams, WrittenFile& record, bool strict) {
     const std::vector<PlannedText> texts = ReadableTexts(planned, streams);
     bool all_done = texts.size() == planned.size();
+    // The one speech synthesiser of the run, for all its texts.
+    std::optional<SpeechEngine> speech;
+    if (!planned.empty() && planned.front().choice.speech.on) {
+        speech.emplace(planned.front().choice.speech.voice);
+    }
     EncoderPool pool(jobs);
     std::deque<FinishingText> finishing;  // after the pool: its files finish before it goes
     // Reports the texts, in their order, whose files are all finished; with wait, all of them.
@@ -183,7 +189,7 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
         auto group = std::make_unique<FinishingGroup>(pool);
         try {
             KeyOne(texts[k], settings, style, parts, progress, record, *group, strict,
-                   bar.has_value());
+                   bar.has_value(), speech ? &*speech : nullptr);
             finishing.push_back(FinishingText{name, std::move(group)});
         } catch (const StopError&) {
             throw;
