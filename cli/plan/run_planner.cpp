@@ -97,7 +97,7 @@ SpeechChoice SpeechChoiceFrom(const ParsedOptions& options, bool play) {
                   : unit == "line" ? SpeechUnit::kLine
                                    : SpeechUnit::kWord;
     choice.repeat = speech.repeat;
-    // TRANSLATORS: the espeak-ng voice that speaks this language's answers.
+    // Translators: the espeak-ng voice that speaks this language's answers.
     choice.voice = speech.voice.empty() ? Tr("en") : speech.voice;
     return choice;
 }
