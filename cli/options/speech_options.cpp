@@ -14,9 +14,9 @@ void AddSpeechOptions(CLI::App& command, SpeechOptions& options) {
     CLI::Option* speak =
         command
             .add_flag("--speak", options.speak,
-                      Tr("after each group, word or line keyed, half a second's pause, then it "
-                         "spoken (espeak-ng) as loud as the tone: letters of a group spelled, "
-                         "digits one by one, prosigns and signs by their names"))
+                      Tr("after each group, word or line is keyed, half a second's pause, then "
+                         "the item spoken by espeak-ng as loud as the tone: letters of a group "
+                         "spelled, digits one by one, prosigns and signs by their names"))
             ->group(Tr(kGroup));
     command
         .add_option("--speak-unit", options.unit,
