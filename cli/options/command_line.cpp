@@ -117,6 +117,7 @@ CommandLine::CommandLine(const char* version)
     text_command.add_flag_callback(
         "--no-progress", [this] { options_.progress = false; }, Tr("show no progress bar"));
     AddMorseOptions(text_command, options_);
+    AddSpeechOptions(text_command, options_.speech);
 
     CLI::App& practice_command =
         AddCommand(app_, "practice",
@@ -126,6 +127,7 @@ CommandLine::CommandLine(const char* version)
     AddOutputOrPlay(practice_command, options_, Tr("the file to write; - for standard output"));
     AddPracticeOptions(practice_command, options_.practice);
     AddMorseOptions(practice_command, options_);
+    AddSpeechOptions(practice_command, options_.speech);
 
     CLI::App& play_command = *app_.add_subcommand(
         "play", Tr("play the lines of standard input on the sound server, each as it comes"));

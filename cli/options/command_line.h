@@ -11,6 +11,7 @@
 #include "cli/options/keying_options.h"
 #include "cli/options/output_options.h"
 #include "cli/options/practice_options.h"
+#include "cli/options/speech_options.h"
 
 namespace tolvek::cli {
 
@@ -33,6 +34,7 @@ struct ParsedOptions {
     KeyingOptions keying;
     BandOptions band;
     PracticeOptions practice;
+    SpeechOptions speech;
 };
 
 // tolvek-cli's command line: its four commands with their options and help, in the run's

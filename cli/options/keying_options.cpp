@@ -1,7 +1,7 @@
 #include "cli/options/keying_options.h"
 
+#include "cli/files/map_file.h"
 #include "cli/messages/i18n.h"
-#include "cli/options/map_file.h"
 #include "cli/options/option_checks.h"
 
 namespace tolvek::cli {

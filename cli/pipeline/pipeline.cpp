@@ -98,9 +98,11 @@ std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoic
 }
 
 Pipeline::Pipeline(const std::string& path, const OutputChoice& choice,
-                   const GeneratorSettings& settings, JobEvents& events, FileSite site)
+                   const GeneratorSettings& settings, JobEvents& events, FileSite site,
+                   const KeyingStyle& style)
     : settings_(settings), events_(events), file_(RecordedFile(path, choice, site)) {
     band_.emplace(*file_, choice.band, settings_);
+    SpeakAnswers(choice, site, style);
 }
 
 Pipeline::Pipeline(const std::string& path, const OutputChoice& choice, const PartChoice& parts,
@@ -131,6 +133,7 @@ Pipeline::Pipeline(const std::string& path, const OutputChoice& choice, const Pa
     parted_ = std::make_unique<PartedOutput>(path, std::move(make), true, std::move(settle));
     breaks_ = BreaksOf(events, *parted_, parts, settings, style);
     band_.emplace(*parted_, choice.band, settings_);
+    SpeakAnswers(choice, site, style);
 }
 
 Pipeline::Pipeline(JobOutput& sink, const BandConditions& band, const GeneratorSettings& settings,
@@ -156,6 +159,15 @@ std::vector<PlaylistEntry> Pipeline::WrittenParts() const {
              lengths[index]});
     }
     return entries;
+}
+
+void Pipeline::SpeakAnswers(const OutputChoice& choice, const FileSite& site,
+                            const KeyingStyle& style) {
+    if (choice.speech.on && site.speech != nullptr) {
+        JobEvents& next = breaks_ ? static_cast<JobEvents&>(*breaks_) : events_;
+        spoken_ = std::make_unique<SpokenAnswers>(*band_, next, *site.speech, choice.speech,
+                                                  settings_, style);
+    }
 }
 
 PartLayout CountParts(const std::string& text_path, const std::string& output_path,

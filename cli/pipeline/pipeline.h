@@ -13,6 +13,7 @@
 #include "cli/pipeline/part_breaks.h"
 #include "cli/pipeline/parted_output.h"
 #include "cli/pipeline/playlist.h"
+#include "cli/pipeline/spoken_answers.h"
 #include "cli/plan/run_plan.h"
 #include "cli/process/encoder_pool.h"
 #include "cli/process/encoding_thread.h"
@@ -32,11 +33,13 @@ std::unique_ptr<JobOutput> MakeOutput(const std::string& path, const OutputChoic
 
 // Where a job's files go besides their paths: record names the file being written, for the
 // messages; a group, when given, finishes each keyed file beside the keyer and lends the
-// spare encoders of its pool, else pool lends its own.
+// spare encoders of its pool, else pool lends its own; speech speaks the answers where the
+// choice asks for them.
 struct FileSite {
     WrittenFile& record;
     FinishingGroup* group = nullptr;
     EncoderPool* pool = nullptr;
+    SpeechEngine* speech = nullptr;
 };
 
 // The parts a parted text keys into, known before the first of them begins, for their tags:
@@ -55,11 +58,13 @@ using FileCheck = std::function<void(const std::string& path)>;
 // numbered parts: the band conditions over the whole (so that the parts stay a seamless cut of
 // one noisy sound), the part breaks among the job's events, and each part a file as above,
 // tagged with its number and heading from the layout. For a sink that is no file (playback):
-// the band conditions, then the sink. The job writes into output() and tells events().
+// the band conditions, then the sink. Before the band, for files, the spoken answers where the
+// choice asks for them. The job writes into output() and tells events().
 class Pipeline {
 public:
+    // style is the keying of an answer keyed again.
     Pipeline(const std::string& path, const OutputChoice& choice, const GeneratorSettings& settings,
-             JobEvents& events, FileSite site);
+             JobEvents& events, FileSite site, const KeyingStyle& style = {});
     Pipeline(const std::string& path, const OutputChoice& choice, const PartChoice& parts,
              const PartLayout& layout, const GeneratorSettings& settings, const KeyingStyle& style,
              JobEvents& events, FileSite site, FileCheck check);
@@ -69,11 +74,16 @@ public:
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 
-    JobOutput& output() noexcept { return *band_; }
+    JobOutput& output() noexcept { return spoken_ ? static_cast<JobOutput&>(*spoken_) : *band_; }
+    JobEvents& events() noexcept {
+        if (spoken_) {
+            return *spoken_;
+        }
+        return breaks_ ? static_cast<JobEvents&>(*breaks_) : events_;
+    }
 
     // The numbered parts written, once the job has ended: their names, titles and lengths.
     std::vector<PlaylistEntry> WrittenParts() const;
-    JobEvents& events() noexcept { return breaks_ ? static_cast<JobEvents&>(*breaks_) : events_; }
 
 private:
     const GeneratorSettings settings_;
@@ -84,6 +94,9 @@ private:
     std::unique_ptr<PartedOutput> parted_;
     std::unique_ptr<PartBreaks> breaks_;
     std::optional<BandOutput> band_;
+    std::unique_ptr<SpokenAnswers> spoken_;
+
+    void SpeakAnswers(const OutputChoice& choice, const FileSite& site, const KeyingStyle& style);
 };
 
 // The parts the text at text_path keys into as parts asks, for files of the choice's format:

@@ -197,7 +197,7 @@ OutputChoice ChooseOutput(const std::string& path, const OutputOptions& options,
         throw CLI::ValidationError(
             "--title", Tr("a WAV file takes no tags; tag an mp3, ogg, opus or flac file"));
     }
-    return OutputChoice{format, options.encoder, band};
+    return OutputChoice{format, options.encoder, band, {}};
 }
 
 // An input named as a numbered file of another text's output would be replaced by that part
@@ -251,11 +251,11 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
     for (const std::string& input : inputs) {
         const std::string path = output.empty() ? OutputFor(input, options) : output;
         // An output that is the text itself is refused by the job, whatever its extension.
-        texts.push_back(
-            PlannedText{input, path,
-                        SameFile(input, path)
-                            ? OutputChoice{FormatOfTextItself(path, options), options.encoder, band}
-                            : ChooseOutput(path, options, band, sample_rate)});
+        texts.push_back(PlannedText{
+            input, path,
+            SameFile(input, path)
+                ? OutputChoice{FormatOfTextItself(path, options), options.encoder, band, {}}
+                : ChooseOutput(path, options, band, sample_rate)});
     }
     for (PlannedText& text : texts) {
         text.book = IsBookPath(text.input);

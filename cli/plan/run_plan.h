@@ -9,6 +9,7 @@
 #include "cli/files/part_names.h"
 #include "cli/lesson/lesson_plan.h"
 #include "cli/options/command.h"
+#include "cli/speech/speech_choice.h"
 #include "synth/band/band_conditions.h"
 #include "synth/morse/keying_style.h"
 #include "synth/settings/generator_settings.h"
@@ -16,11 +17,12 @@
 namespace tolvek::cli {
 
 // What the files of a job are: their format and, for the encoded ones, quality, bit rate and
-// tags; and the band conditions the keyed sound passes on its way to them.
+// tags; the band conditions the keyed sound passes on its way to them; and the spoken answers.
 struct OutputChoice {
     OutputFormat format = OutputFormat::Wav;
     EncoderSettings encoder;
     BandConditions band;
+    SpeechChoice speech;
 };
 
 // One text of the text command: INPUT ("-" for standard input) and the file it goes to.

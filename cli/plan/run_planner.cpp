@@ -82,6 +82,34 @@ void PlanPractice(const ParsedOptions& options, const BandConditions& band, RunP
 // the window's rate doubled keys the same tone.
 constexpr std::int32_t kPlayableMp3Rate = 22050;
 
+// The spoken answers: a practice lesson's groups spelled and a text's words read unless the
+// unit is given, in the run's language unless a voice is.
+SpeechChoice SpeechChoiceFrom(const ParsedOptions& options, bool play) {
+    const SpeechOptions& speech = options.speech;
+    if (!speech.speak) {
+        return {};
+    }
+    if (play) {
+        throw CLI::ValidationError("--speak", Tr("spoken answers go into files, not to --play"));
+    }
+    if (options.output_options.parts.split_minutes > 0) {
+        throw CLI::ValidationError("--speak",
+                                   Tr("spoken answers cannot be split by minutes; use --chapter"));
+    }
+    SpeechChoice choice;
+    choice.on = true;
+    const std::string unit = speech.unit.empty()
+                                 ? (options.command == Command::kPractice ? "group" : "word")
+                                 : speech.unit;
+    choice.unit = unit == "group"  ? SpeechUnit::kGroup
+                  : unit == "line" ? SpeechUnit::kLine
+                                   : SpeechUnit::kWord;
+    choice.repeat = speech.repeat;
+    // Translators: the espeak-ng voice that speaks this language's answers.
+    choice.voice = speech.voice.empty() ? Tr("en") : speech.voice;
+    return choice;
+}
+
 // The options that say how files are written mean nothing to a run that writes none: said, not
 // dropped.
 void RefuseFileOptionsWhenPlaying(const ParsedOptions& options) {
@@ -139,11 +167,15 @@ RunPlan PlanAsGiven(const ParsedOptions& options) {
     switch (plan.command) {
         case Command::kText:
             if (plan.play) {
+                SpeechChoiceFrom(options, plan.play);
                 plan.inputs = options.inputs;
                 return plan;
             }
             plan.texts = PlanTexts(options.inputs, plan.output, options.output_options, band,
                                    plan.settings.SampleRate);
+            for (PlannedText& text : plan.texts) {
+                text.choice.speech = SpeechChoiceFrom(options, plan.play);
+            }
             plan.parts = options.output_options.parts;
             plan.show_progress = options.progress.value_or(::isatty(STDERR_FILENO) == 1);
             return plan;
@@ -151,6 +183,7 @@ RunPlan PlanAsGiven(const ParsedOptions& options) {
             plan.text = JoinedWords(options.words);
             break;
         case Command::kPractice:
+            SpeechChoiceFrom(options, plan.play);
             PlanPractice(options, band, plan);
             break;
         case Command::kSine:
@@ -160,6 +193,7 @@ RunPlan PlanAsGiven(const ParsedOptions& options) {
     if (!plan.play) {
         plan.choice =
             ChooseOutput(plan.output, options.output_options, band, plan.settings.SampleRate);
+        plan.choice.speech = SpeechChoiceFrom(options, plan.play);
     }
     // Only a WAV file's header limits a tone's length; the format's rates are told first.
     if (plan.command == Command::kSine && plan.choice.format == OutputFormat::Wav) {

@@ -79,12 +79,12 @@ void CheckTextTarget(const std::string& output_path, const PartChoice& parts, Wr
 void KeyText(const std::string& text_path, const std::string& output_path,
              const GeneratorSettings& settings, const KeyingStyle& style,
              const OutputChoice& choice, const PartChoice& parts, const ProgressSink& progress,
-             WrittenFile& record, FinishingGroup& group) {
+             WrittenFile& record, FinishingGroup& group, SpeechEngine* speech) {
     CallbackEvents events = StopEvents(progress);
-    const FileSite site{record, &group};
+    const FileSite site{record, &group, nullptr, speech};
     if (!parts.parted()) {
         CheckNotTheText(text_path, output_path, choice.format);
-        Pipeline pipeline(output_path, choice, settings, events, site);
+        Pipeline pipeline(output_path, choice, settings, events, site, style);
         RenderTextFile(settings, text_path, pipeline.output(), pipeline.events(), style);
         return;
     }
@@ -119,8 +119,8 @@ void CheckLessonTargets(const std::string& key_path, const std::string& output_p
 
 void KeyLesson(const std::string& lesson, const std::string& keyed, const std::string& key_path,
                const std::string& output_path, const GeneratorSettings& settings,
-               const KeyingStyle& style, const OutputChoice& choice, int jobs,
-               WrittenFile& record) {
+               const KeyingStyle& style, const OutputChoice& choice, int jobs, WrittenFile& record,
+               SpeechEngine* speech) {
     std::optional<UnfinishedFile> key;
     OnFile(key_path, record, [&] {
         key.emplace(ReplacedPath(key_path));
@@ -128,7 +128,8 @@ void KeyLesson(const std::string& lesson, const std::string& keyed, const std::s
     });
     CallbackEvents events = StopEvents();
     EncoderPool pool(jobs);
-    Pipeline pipeline(output_path, choice, settings, events, {record, nullptr, &pool});
+    Pipeline pipeline(output_path, choice, settings, events, {record, nullptr, &pool, speech},
+                      style);
     try {
         if (keyed == lesson) {
             RenderTextFile(settings, key->path(), pipeline.output(), pipeline.events(), style);

@@ -8,6 +8,7 @@
 #include "cli/files/written_file.h"
 #include "cli/plan/run_plan.h"
 #include "cli/process/finishing_group.h"
+#include "cli/speech/speech_engine.h"
 #include "synth/jobs/job_events.h"
 #include "synth/jobs/job_output.h"
 #include "synth/morse/keying_style.h"
@@ -33,11 +34,11 @@ void CheckTextTarget(const std::string& output_path, const PartChoice& parts, Wr
 // Keys the text at text_path into output_path, or into its numbered parts; each file, once
 // keyed, finishes in group. Parts of an encoded format are tagged with their number among all
 // (a first, silent pass counts them) and a title: the chapter's first line, else the title and
-// the part's number.
+// the part's number. speech speaks the answers where the choice asks for them.
 void KeyText(const std::string& text_path, const std::string& output_path,
              const GeneratorSettings& settings, const KeyingStyle& style,
              const OutputChoice& choice, const PartChoice& parts, const ProgressSink& progress,
-             WrittenFile& record, FinishingGroup& group);
+             WrittenFile& record, FinishingGroup& group, SpeechEngine* speech = nullptr);
 
 // Looks at a lesson's two files before the lesson is drawn: refuses a key that would go to a
 // device or a pipe, a missing folder and a folder in a file's place (JobRefusedError). An I/O
@@ -50,9 +51,11 @@ void CheckLessonTargets(const std::string& key_path, const std::string& output_p
 // the key (its numbers cut) is keyed instead. Both are written under
 // unfinished names: the sound replaces its path when complete, then the key. A failure leaves
 // both old files as they were; a stop keeps the sound for what it holds, and the whole key. An
-// MP3 sound is encoded on up to jobs encoders at once.
+// MP3 sound is encoded on up to jobs encoders at once; speech speaks the answers where the
+// choice asks for them.
 void KeyLesson(const std::string& lesson, const std::string& keyed, const std::string& key_path,
                const std::string& output_path, const GeneratorSettings& settings,
-               const KeyingStyle& style, const OutputChoice& choice, int jobs, WrittenFile& record);
+               const KeyingStyle& style, const OutputChoice& choice, int jobs, WrittenFile& record,
+               SpeechEngine* speech = nullptr);
 
 }  // namespace tolvek::cli

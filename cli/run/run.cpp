@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cli/lesson/practice.h"
@@ -75,8 +76,12 @@ int RunPractice(const RunPlan& plan, const StandardStreams& streams, WrittenFile
         note.Tell();
         return 0;
     }
+    std::optional<SpeechEngine> speech;
+    if (plan.choice.speech.on) {
+        speech.emplace(plan.choice.speech.voice);
+    }
     KeyLesson(lesson, KeyedLesson(plan.lesson, lesson), plan.key_path, plan.output, plan.settings,
-              plan.style, plan.choice, plan.jobs, record);
+              plan.style, plan.choice, plan.jobs, record, speech ? &*speech : nullptr);
     note.Tell();
     return 0;
 }

@@ -59,12 +59,13 @@ std::string FolderProblem(const TemporaryFolderError& error) {
 void KeyReported(const std::string& path, const std::string& name, const std::string& output,
                  const OutputChoice& choice, const GeneratorSettings& settings,
                  const KeyingStyle& style, const PartChoice& parts, const ProgressSink& progress,
-                 WrittenFile& record, FinishingGroup& group, bool strict, bool bar_shown) {
+                 WrittenFile& record, FinishingGroup& group, bool strict, bool bar_shown,
+                 SpeechEngine* speech) {
     const LeftOutCharacters left_out = LeftOutOfFile(path, style, settings.SampleRate);
     RefuseLeftOut(name, left_out, style, strict, bar_shown);
     // Told whether the keying ends well or not, so that a failure comes after the same report.
     try {
-        KeyText(path, output, settings, style, choice, parts, progress, record, group);
+        KeyText(path, output, settings, style, choice, parts, progress, record, group, speech);
     } catch (...) {
         TellLeftOut(name, left_out, style, bar_shown);
         throw;
@@ -76,21 +77,21 @@ void KeyReported(const std::string& path, const std::string& name, const std::st
 // made; its chapters begin parts, and its package gives the tags the command line leaves.
 void KeyBook(const PlannedText& text, const GeneratorSettings& settings, const KeyingStyle& style,
              const PartChoice& asked, const ProgressSink& progress, WrittenFile& record,
-             FinishingGroup& group, bool strict, bool bar_shown) {
+             FinishingGroup& group, bool strict, bool bar_shown, SpeechEngine* speech) {
     const Book book = ReadBook(text.input);
     const PartChoice parts = BookParts(asked, text, book);
     CheckTextTarget(text.output, parts, record);
     const SpooledText spooled(book.text);
     KeyReported(spooled.path(), text.input, text.output, BookChoice(text.choice, book), settings,
-                style, parts, progress, record, group, strict, bar_shown);
+                style, parts, progress, record, group, strict, bar_shown, speech);
 }
 
 // Keys a text after telling what it leaves out, or refusing it for that with strict.
 void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const KeyingStyle& style,
             const PartChoice& parts, const ProgressSink& progress, WrittenFile& record,
-            FinishingGroup& group, bool strict, bool bar_shown) {
+            FinishingGroup& group, bool strict, bool bar_shown, SpeechEngine* speech) {
     if (text.book) {
-        KeyBook(text, settings, style, parts, progress, record, group, strict, bar_shown);
+        KeyBook(text, settings, style, parts, progress, record, group, strict, bar_shown, speech);
         return;
     }
     CheckTextTarget(text.output, parts, record);
@@ -109,7 +110,7 @@ void KeyOne(const PlannedText& text, const GeneratorSettings& settings, const Ke
     }
     KeyReported(spooled ? spooled->path() : text.input, spooled ? Tr("standard input") : text.input,
                 text.output, text.choice, settings, style, parts, progress, record, group, strict,
-                bar_shown);
+                bar_shown, speech);
 }
 
 // A failure named by its input, or by its output once that was being written.
@@ -165,6 +166,11 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
               const StandardStreams& streams, WrittenFile& record, bool strict) {
     const std::vector<PlannedText> texts = ReadableTexts(planned, streams);
     bool all_done = texts.size() == planned.size();
+    // The one speech synthesiser of the run, for all its texts.
+    std::optional<SpeechEngine> speech;
+    if (!planned.empty() && planned.front().choice.speech.on) {
+        speech.emplace(planned.front().choice.speech.voice);
+    }
     EncoderPool pool(jobs);
     std::deque<FinishingText> finishing;  // after the pool: its files finish before it goes
     // Reports the texts, in their order, whose files are all finished; with wait, all of them.
@@ -212,7 +218,7 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
         auto group = std::make_unique<FinishingGroup>(pool);
         try {
             KeyOne(texts[k], settings, style, parts, progress, record, *group, strict,
-                   bar.has_value());
+                   bar.has_value(), speech ? &*speech : nullptr);
             finishing.push_back(FinishingText{name, std::move(group)});
         } catch (const StopError&) {
             throw;

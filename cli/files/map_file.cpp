@@ -1,4 +1,4 @@
-#include "cli/options/map_file.h"
+#include "cli/files/map_file.h"
 
 #include <cerrno>
 #include <cstring>
