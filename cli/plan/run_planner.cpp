@@ -163,6 +163,9 @@ RunPlan PlanAsGiven(const ParsedOptions& options) {
         plan.style.words_per_minute != 0 ? 5 * plan.style.words_per_minute : plan.settings.Tempo;
     // A hand's fist varies as the run's seed says, as the noise does.
     plan.style.fist_seed = band.seed;
+    // Whole milliseconds, far below a hand's spread: its tones come in a few hundred lengths,
+    // each made once.
+    plan.style.fist_grid_samples = std::max<std::int64_t>(1, plan.settings.SampleRate / 1000);
     plan.band = band;
     switch (plan.command) {
         case Command::kText:

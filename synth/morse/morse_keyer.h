@@ -44,6 +44,8 @@ public:
           keyed_sample_rate_(settings.SampleRate) {
         if (style.fist_percent > 0) {
             hand_.emplace(style.fist_percent, style.fist_seed, style.fist_grid_samples);
+            // A hand's tones come in a few hundred lengths: room for each to be made once.
+            bursts_ = BurstCache(kHandBurstBytes);
         }
     }
 
@@ -90,6 +92,9 @@ public:
     // Bursts of up to this many bytes are kept and copied from then on; 0 makes every burst
     // afresh, as the reference that the kept ones are measured against.
     void KeepBurstsUpTo(std::size_t bytes) { bursts_ = BurstCache(bytes); }
+
+    // The tones kept for a hand's keying, whose lengths vary.
+    static constexpr std::size_t kHandBurstBytes = 8 * 1024 * 1024;
 
 private:
     // At a character's start: the rises of QRQ that the sound so far has earned.
