@@ -67,14 +67,17 @@ walk: build
 package: deps
 	@packaging/build-package $(BUILD)
 
-# The core and its tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core and its tests once more under AddressSanitizer and UndefinedBehaviorSanitizer; the
+# playback that must keep a sound card fed in real time is heard in make test, not here, where
+# the sanitizers slow every sample down.
 sanitize: deps
 	@scripts/configure $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTOLVEK_WERROR=$(WERROR) \
 	    -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_UI=OFF -DTOLVEK_BUILD_BENCH=OFF
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions:print_suppressions=0 \
-	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) \
+	    -E '^(Commands/PlaybackTest|KeysTest)\.'
 
 # The libFuzzer targets, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
 fuzz-build:

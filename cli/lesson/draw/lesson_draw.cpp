@@ -110,7 +110,9 @@ std::string LessonDraw::Pick(std::span<const char* const> entries) {
 }
 
 std::int64_t LessonDraw::Number(std::int64_t lowest, std::int64_t highest) {
-    const auto count = static_cast<std::uint64_t>(highest - lowest + 1);
+    // In unsigned arithmetic, where the whole range of a 64-bit number fits without overflow.
+    const std::uint64_t count =
+        static_cast<std::uint64_t>(highest) - static_cast<std::uint64_t>(lowest) + 1;
     std::int64_t number = 0;
     do {
         number = lowest + static_cast<std::int64_t>(Below(count));
