@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_keying.h"
+#include "synth/morse/character_mapping.h"
 #include "synth/morse/keying_style.h"
 #include "synth/morse/morse_keyer.h"
 #include "synth/settings/generator_settings.h"
@@ -89,8 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string window_part;
     for (const char c : text) {
+        // The signs the extended charset maps to others' spelling ([ as (, % as 0/0) key
+        // otherwise there by design.
         if (static_cast<std::uint8_t>(c) < 0x80 &&
-            std::string_view("!&_$<>\t\r\n").find(c) == std::string_view::npos) {
+            std::string_view("!&_$<>\t\r\n").find(c) == std::string_view::npos &&
+            !tolvek::MappedKeys(static_cast<char32_t>(c))) {
             window_part += c;
         }
     }
