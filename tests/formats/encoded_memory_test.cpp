@@ -22,6 +22,10 @@ std::string Text(std::size_t size) {
 }
 
 TEST(EncodedMemory, PeakMemoryOfAnEncodedTextJobDoesNotGrowWithTheText) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in its quarantine, which grows with "
+                    "the run: the peak is measured in the plain build";
+#endif
     struct Case {
         const char* extension;
         const char* rate;
