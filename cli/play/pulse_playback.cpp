@@ -129,13 +129,13 @@ void PulsePlayback::Open(std::int32_t sample_rate) {
         return;
     }
     stream_.reset();
-    const pa_sample_spec spec{
+    const pa_sample_spec sample_format{
         .format = PA_SAMPLE_S16LE, .rate = static_cast<std::uint32_t>(sample_rate), .channels = 1};
-    if (sample_rate <= 0 || pa_sample_spec_valid(&spec) == 0) {
+    if (sample_rate <= 0 || pa_sample_spec_valid(&sample_format) == 0) {
         throw JobRefusedError(
             Format(Tr("The sound server cannot play a sample rate of %d Hz"), sample_rate));
     }
-    stream_.reset(pa_stream_new(context_.get(), "Morse", &spec, nullptr));
+    stream_.reset(pa_stream_new(context_.get(), "Morse", &sample_format, nullptr));
     if (!stream_) {
         FailWhilePlaying(pa_context_errno(context_.get()));
     }
@@ -161,7 +161,7 @@ void PulsePlayback::Open(std::int32_t sample_rate) {
         this);
     // The server keeps the whole way to the ear this short, not only its own buffer.
     const std::uint32_t buffered = static_cast<std::uint32_t>(
-        pa_usec_to_bytes(kBufferedMilliseconds * kMicrosecondsPerMillisecond, &spec));
+        pa_usec_to_bytes(kBufferedMilliseconds * kMicrosecondsPerMillisecond, &sample_format));
     const pa_buffer_attr attributes{.maxlength = static_cast<std::uint32_t>(-1),
                                     .tlength = buffered,
                                     .prebuf = static_cast<std::uint32_t>(-1),
