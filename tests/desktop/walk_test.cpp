@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr Place kQuitt{448 + 60, 528 + 12};
 // Characters at the end of the long text that key nothing.
-constexpr std::size_t kSilentCharacters = 6'000'000;
+constexpr std::size_t kSilentCharacters = 20'000'000;
 // Where the contents' background shows, left of the group boxes.
 constexpr Place kBackground{12, 300};
 // The order in which Tab walks the window's controls.
