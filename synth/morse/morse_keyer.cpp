@@ -145,7 +145,7 @@ void MorseKeyer::WriteBurst(std::int32_t m) {
                        .amplitude = sounding.Amplitude,
                        .ramp = RampSamples(sounding, style_, m),
                        .chirp = style_.chirp_hz};
-    const auto make = [&](SampleSink& out) { MakeToneBurst(sounding, style_, m, out); };
+    const auto make = [&](SampleSink& out) { burst_maker_.Make(sounding, style_, m, out); };
     // Held by reference, so that no element allocates on its way to the cache.
     bursts_.Write(key, sink_, std::ref(make));
 }

@@ -9,6 +9,7 @@
 #include "synth/morse/hand_timing.h"
 #include "synth/morse/keying_style.h"
 #include "synth/morse/keying_timing.h"
+#include "synth/morse/tone_burst.h"
 #include "synth/settings/generator_settings.h"
 #include "wave/sample_sink.h"
 #include "wave/wave_writer.h"
@@ -126,6 +127,7 @@ private:
     std::int64_t rises_ = 0;  // of QRQ since the start or the last speed set
     std::int64_t sample_count_ = 0;
     BurstCache bursts_;
+    ToneBurstMaker burst_maker_;
     std::optional<HandTiming> hand_;
     std::function<void(std::int64_t)> before_write_;
     std::optional<KeyingGaps> gaps_;

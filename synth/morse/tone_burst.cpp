@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "synth/tone/chirped_tone.h"
 #include "synth/tone/extended_precision.h"
 #include "synth/tone/fast_tone.h"
 #include "synth/tone/tone.h"
@@ -29,27 +28,7 @@ long double RampGain(std::int32_t j, std::int32_t ramp) {
     return (1.0L - std::cos(phase)) / 2.0L;
 }
 
-std::int32_t RampedToneSample(const GeneratorSettings& settings, std::int32_t k, std::int32_t m,
-                              std::int32_t ramp) {
-    const std::int32_t from_edge = std::min(k, m - k + 1);
-    const long double gain = RampGain(from_edge, ramp);
-    const long double value = static_cast<long double>(ToneValue(settings, k)) * gain;
-    return SampleWord(static_cast<double>(value));
-}
-
 namespace {
-
-// Sample k of a chirped burst of m samples with ramp samples at either edge, its value the
-// tone's next.
-std::int32_t ChirpedSample(ChirpedTone& tone, std::int32_t k, std::int32_t m, std::int32_t ramp) {
-    const double value = tone.Next();
-    const std::int32_t from_edge = std::min(k, m - k + 1);
-    if (from_edge > ramp) {
-        return SampleWord(value);
-    }
-    return SampleWord(
-        static_cast<double>(static_cast<long double>(value) * RampGain(from_edge, ramp)));
-}
 
 // Samples 1 to m of sample_of into out, a block at a time.
 template <typename SampleOf>
@@ -69,12 +48,34 @@ void WriteBurstSamples(std::int32_t m, SampleSink& out, SampleOf sample_of) {
 
 }  // namespace
 
-void MakeToneBurst(const GeneratorSettings& settings, const KeyingStyle& style, std::int32_t m,
-                   SampleSink& out) {
+const std::vector<long double>& ToneBurstMaker::RampGains(std::int32_t ramp) {
+    if (ramp_gains_.size() != static_cast<std::size_t>(ramp)) {
+        ramp_gains_.clear();
+        for (std::int32_t j = 1; j <= ramp; ++j) {
+            ramp_gains_.push_back(RampGain(j, ramp));
+        }
+    }
+    return ramp_gains_;
+}
+
+void ToneBurstMaker::Make(const GeneratorSettings& settings, const KeyingStyle& style,
+                          std::int32_t m, SampleSink& out) {
     const std::int32_t ramp = RampSamples(settings, style, m);
     if (style.chirp_hz != 0 && settings.SampleRate > 0) {
-        ChirpedTone tone(settings, style.chirp_hz);
-        WriteBurstSamples(m, out, [&](std::int32_t k) { return ChirpedSample(tone, k, m, ramp); });
+        if (!chirped_ || !chirped_->Holds(settings, style.chirp_hz)) {
+            chirped_.emplace(settings, style.chirp_hz);
+        }
+        ChirpedToneTable& tone = *chirped_;
+        const std::vector<long double>& gains = RampGains(ramp);
+        WriteBurstSamples(m, out, [&](std::int32_t k) {
+            const double value = tone.Value(k);
+            const std::int32_t from_edge = std::min(k, m - k + 1);
+            if (from_edge > ramp) {
+                return SampleWord(value);
+            }
+            const long double gain = gains[static_cast<std::size_t>(from_edge - 1)];
+            return SampleWord(static_cast<double>(static_cast<long double>(value) * gain));
+        });
         return;
     }
     if (ramp == 0) {
@@ -82,10 +83,16 @@ void MakeToneBurst(const GeneratorSettings& settings, const KeyingStyle& style, 
         return;
     }
     FastTone tone(settings);
-    const std::int64_t fall_start = std::int64_t{m} - ramp;
+    const std::vector<long double>& gains = RampGains(ramp);
     WriteBurstSamples(m, out, [&](std::int32_t k) {
-        const bool on_ramp = k <= ramp || k > fall_start;
-        return on_ramp ? RampedToneSample(settings, k, m, ramp) : tone.Sample(k);
+        const std::int32_t from_edge = std::min(k, m - k + 1);
+        if (from_edge > ramp) {
+            return tone.Sample(k);
+        }
+        // The ramps are the exact products: ToneValue times the gain in extended precision.
+        const long double gain = gains[static_cast<std::size_t>(from_edge - 1)];
+        const long double value = static_cast<long double>(ToneValue(settings, k)) * gain;
+        return SampleWord(static_cast<double>(value));
     });
 }
 

@@ -25,6 +25,10 @@ public:
     // The value of the next sample, the first being k = 1.
     double Next();
 
+    // Whether the offset has settled for good: 1 - d(t) rounds to 1 in extended precision, so
+    // that from the last sample on the values repeat with the pitch's turns.
+    bool Settled() const noexcept { return 1.0L - decay_ == 1.0L; }
+
 private:
     std::int64_t pitch_;
     std::int64_t rate_;
