@@ -12,9 +12,9 @@
 #include "bench/bench_files.h"
 #include "synth/band/band_filter.h"
 #include "synth/band/band_sink.h"
-#include "synth/band/gaussian_noise.h"
 #include "synth/band/stream_filter.h"
 #include "synth/morse/morse_keyer.h"
+#include "synth/random/gaussian_noise.h"
 #include "synth/settings/generator_settings.h"
 #include "wave/wave_writer.h"
 
@@ -42,21 +42,17 @@ void BM_GaussianNoise(benchmark::State& state) {
 }
 BENCHMARK(BM_GaussianNoise);
 
-// The filter of --bandwidth 500 on the tone and the noise at once, per pair of samples.
+// The filter of --bandwidth 500 on noise, per sample: one recursion waits on the last.
 void BM_StreamFilter(benchmark::State& state) {
     StreamFilter filter(BandFilter(11025, 800, 500));
     GaussianNoise noise(1);
-    std::vector<double> white(2 * kBlock);
-    noise.Fill(white, 1000);
-    std::vector<StreamFilter::Pair> block(kBlock);
-    for (std::size_t i = 0; i < kBlock; ++i) {
-        block[i] = {white[2 * i], white[2 * i + 1]};
-    }
-    std::vector<StreamFilter::Pair> pairs(kBlock);
+    std::vector<double> block(kBlock);
+    noise.Fill(block, 1000);
+    std::vector<double> samples(kBlock);
     for (auto _ : state) {
-        pairs = block;
-        filter.Run(pairs);
-        benchmark::DoNotOptimize(pairs.data());
+        samples = block;
+        filter.Run(samples);
+        benchmark::DoNotOptimize(samples.data());
         benchmark::ClobberMemory();
     }
     SetTimePerSample(state, state.iterations() * static_cast<std::int64_t>(kBlock));

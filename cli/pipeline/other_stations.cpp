@@ -14,20 +14,45 @@ namespace tolvek::cli {
 
 namespace {
 
-// The samples a keyer writes, kept until they are mixed.
-class KeyedBuffer final : public SampleSink {
+// The samples a keyer writes for one character, kept until they are mixed: the tones as they
+// come, each silence as its length alone, so that the gaps cost neither memory nor a pass.
+class KeyedCharacter final : public SampleSink {
 public:
+    // A stretch of the over: length samples of silence, or of tone from samples_[first] on.
+    struct Run {
+        std::int64_t length = 0;
+        bool tone = false;
+        std::size_t first = 0;
+    };
+
     void WriteSamples(std::span<const std::int16_t> samples) override {
+        if (samples.empty()) {
+            return;
+        }
+        if (runs_.empty() || !runs_.back().tone) {
+            runs_.push_back({0, true, samples_.size()});
+        }
         samples_.insert(samples_.end(), samples.begin(), samples.end());
+        runs_.back().length += static_cast<std::int64_t>(samples.size());
     }
     void WriteSilence(std::int64_t count) override {
-        samples_.resize(samples_.size() +
-                        static_cast<std::size_t>(std::max<std::int64_t>(0, count)));
+        if (count <= 0) {
+            return;
+        }
+        if (runs_.empty() || runs_.back().tone) {
+            runs_.push_back({0, false, 0});
+        }
+        runs_.back().length += count;
     }
-    const std::vector<std::int16_t>& Samples() const noexcept { return samples_; }
-    void Clear() noexcept { samples_.clear(); }
+    const std::vector<Run>& Runs() const noexcept { return runs_; }
+    const std::int16_t* Tone(const Run& run) const noexcept { return samples_.data() + run.first; }
+    void Clear() noexcept {
+        runs_.clear();
+        samples_.clear();
+    }
 
 private:
+    std::vector<Run> runs_;
     std::vector<std::int16_t> samples_;
 };
 
@@ -61,7 +86,7 @@ public:
         style_.fist_seed = static_cast<std::uint64_t>(
             traffic_.Number(0, std::numeric_limits<std::int64_t>::max()));
         silence_ = traffic_.Number(0, 8 * std::int64_t{signal.SampleRate});
-        keyer_.emplace(buffer_, settings_, style_, std::numeric_limits<std::int64_t>::max());
+        keyer_.emplace(keyed_, settings_, style_, std::numeric_limits<std::int64_t>::max());
         // A fist's tones come in a few hundred lengths: kept, each is made once.
         keyer_->KeepBurstsUpTo(kHandBurstBytes);
     }
@@ -77,39 +102,58 @@ public:
                 values = values.subspan(n);
                 continue;
             }
-            const std::vector<std::int16_t>& keyed = buffer_.Samples();
-            if (read_ == keyed.size()) {
-                KeyNextOver();
+            const std::vector<KeyedCharacter::Run>& runs = keyed_.Runs();
+            if (run_ == runs.size()) {
+                KeyNext();
                 continue;
             }
-            const std::size_t n = std::min(values.size(), keyed.size() - read_);
-            for (std::size_t i = 0; i < n; ++i) {
-                values[i] += gain_ * keyed[read_ + i];
+            const KeyedCharacter::Run& run = runs[run_];
+            const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
+                run.length - into_run_, static_cast<std::int64_t>(values.size())));
+            if (run.tone) {
+                const std::int16_t* tone = keyed_.Tone(run) + into_run_;
+                for (std::size_t i = 0; i < n; ++i) {
+                    values[i] += gain_ * tone[i];
+                }
             }
-            read_ += n;
+            into_run_ += static_cast<std::int64_t>(n);
+            if (into_run_ == run.length) {
+                ++run_;
+                into_run_ = 0;
+            }
             values = values.subspan(n);
         }
     }
 
 private:
-    void KeyNextOver() {
-        buffer_.Clear();
-        read_ = 0;
-        for (const char c : traffic_.Next()) {
-            keyer_->KeyCharacter(static_cast<std::uint8_t>(c));
+    // Keys the over's next character; after its last, draws the next over and the pause
+    // before it.
+    void KeyNext() {
+        keyed_.Clear();
+        run_ = 0;
+        into_run_ = 0;
+        if (next_ == over_.size()) {
+            over_ = traffic_.Next();
+            next_ = 0;
+            silence_ = traffic_.Number(1 * std::int64_t{settings_.SampleRate},
+                                       4 * std::int64_t{settings_.SampleRate});
+            return;
         }
-        silence_ = traffic_.Number(1 * std::int64_t{settings_.SampleRate},
-                                   4 * std::int64_t{settings_.SampleRate});
+        keyer_->KeyCharacter(static_cast<std::uint8_t>(over_[next_++]));
     }
 
     StationTraffic traffic_;
     GeneratorSettings settings_;
     KeyingStyle style_;
-    KeyedBuffer buffer_;
+    KeyedCharacter keyed_;
     std::optional<MorseKeyer> keyer_;
     double gain_ = 1;
-    std::size_t read_ = 0;
+    std::size_t run_ = 0;
+    std::int64_t into_run_ = 0;
     std::int64_t silence_ = 0;
+    // The over being keyed, a character at a time as the mix reaches it.
+    std::string over_;
+    std::size_t next_ = 0;
 };
 
 OtherStations::OtherStations(std::int32_t count, const GeneratorSettings& settings,

@@ -29,13 +29,9 @@ std::int16_t SampleOf(double v) {
 
 BandSink::BandSink(SampleSink& sink, const BandConditions& conditions, std::int32_t sample_rate,
                    std::int32_t pitch, std::int32_t amplitude, BandSignals* others)
-    : sink_(sink),
-      others_(others),
-      noise_block_(kBlockSamples),
-      tone_block_(kBlockSamples),
-      pairs_(kBlockSamples),
-      block_(kBlockSamples) {
+    : sink_(sink), signal_(kBlockSamples), block_(kBlockSamples) {
     long double tone_bound = amplitude;
+    std::vector<BandSignals*> beside;
     if (conditions.fading_db > 0) {
         fading_.emplace(conditions.fading_db, conditions.fading_period_s, sample_rate,
                         conditions.seed ^ kFadingSeed);
@@ -46,16 +42,19 @@ BandSink::BandSink(SampleSink& sink, const BandConditions& conditions, std::int3
                          tone_rms * std::pow(10.0L, conditions.crash_level_db / 20.0L), sample_rate,
                          conditions.seed ^ kCrashSeed);
         tone_bound += crashes_->Peak();
+        beside.push_back(&*crashes_);
     }
-    if (others_ != nullptr) {
-        tone_bound += others_->Peak();
+    if (others != nullptr) {
+        tone_bound += others->Peak();
+        beside.push_back(others);
     }
+    std::optional<BandFilter> filter;
     long double noise_share = 1;  // of the white noise's power that passes the filter
     if (conditions.bandwidth_hz > 0) {
         const std::int32_t center = conditions.center_hz > 0 ? conditions.center_hz : pitch;
-        const BandFilter filter(sample_rate, center, conditions.bandwidth_hz);
-        filter_.emplace(filter);
-        const ImpulseNorms norms = NormsOf(filter);
+        filter.emplace(sample_rate, center, conditions.bandwidth_hz);
+        filter_.emplace(*filter);
+        const ImpulseNorms norms = NormsOf(*filter);
         tone_bound *= norms.l1;
         noise_share = norms.energy;
     }
@@ -63,21 +62,20 @@ BandSink::BandSink(SampleSink& sink, const BandConditions& conditions, std::int3
     if (conditions.snr_db) {
         const long double tone_power = static_cast<long double>(amplitude) * amplitude / 2.0L;
         const long double band_power = tone_power / std::pow(10.0L, *conditions.snr_db / 10.0L);
-        white_rms_ = static_cast<double>(std::sqrt(band_power / noise_share));
         noise_bound = kNoisePeakPerRms * std::sqrt(band_power);
-        noise_.emplace(conditions.seed);
+        noise_.emplace(conditions.seed, static_cast<double>(std::sqrt(band_power / noise_share)),
+                       static_cast<double>(noise_bound), filter);
+        after_filter_.emplace(std::vector<BandSignals*>{&*noise_});
     }
-    noise_bound_ = static_cast<double>(noise_bound);
+    if (!beside.empty()) {
+        before_filter_.emplace(std::move(beside));
+    }
     const long double peak = tone_bound + noise_bound;
     scale_ = peak > 0 ? static_cast<double>(amplitude / peak) : 0;
 }
 
 void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) {
-    const std::span<double> white(noise_block_.data(), count);
-    if (noise_) {
-        noise_->Fill(white, white_rms_);
-    }
-    const std::span<double> signal(tone_block_.data(), count);
+    const std::span<double> signal(signal_.data(), count);
     if (tone.empty()) {
         std::fill(signal.begin(), signal.end(), 0.0);
     } else {
@@ -88,29 +86,17 @@ void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) 
     if (fading_) {
         fading_->Apply(signal);
     }
-    if (crashes_) {
-        crashes_->AddTo(signal);
-    }
-    if (others_ != nullptr) {
-        others_->AddTo(signal);
-    }
-    if (!filter_ && !noise_) {
-        for (std::size_t i = 0; i < count; ++i) {
-            block_[i] = SampleOf(scale_ * signal[i]);
-        }
-        sink_.WriteSamples(std::span(block_.data(), count));
-        return;
-    }
-    const std::span<StreamFilter::Pair> pairs(pairs_.data(), count);
-    for (std::size_t i = 0; i < count; ++i) {
-        pairs[i] = {signal[i], white[i]};
+    if (before_filter_) {
+        before_filter_->AddTo(signal);
     }
     if (filter_) {
-        filter_->Run(pairs);
+        filter_->Run(signal);
+    }
+    if (after_filter_) {
+        after_filter_->AddTo(signal);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const double noise = std::clamp(pairs[i][1], -noise_bound_, noise_bound_);
-        block_[i] = SampleOf(scale_ * (pairs[i][0] + noise));
+        block_[i] = SampleOf(scale_ * signal[i]);
     }
     sink_.WriteSamples(std::span(block_.data(), count));
 }
@@ -126,7 +112,7 @@ void BandSink::WriteSamples(std::span<const std::int16_t> samples) {
 void BandSink::WriteSilence(std::int64_t count) {
     while (count > 0) {
         // Faded silence is silence; the fading moves on through it at its own pace.
-        const bool adds_nothing = !noise_ && !crashes_ && others_ == nullptr;
+        const bool adds_nothing = !before_filter_ && !after_filter_;
         if (adds_nothing && (!filter_ || filter_->AtRest())) {
             if (filter_) {
                 filter_->Rest(count);

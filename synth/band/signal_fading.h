@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "synth/band/xoshiro256.h"
+#include "synth/random/xoshiro256.h"
 
 namespace tolvek {
 

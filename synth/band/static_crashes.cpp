@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "synth/band/reproducible_math.h"
+#include "synth/random/reproducible_math.h"
 
 namespace tolvek {
 

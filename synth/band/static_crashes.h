@@ -4,8 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "synth/band/gaussian_noise.h"
-#include "synth/band/xoshiro256.h"
+#include "synth/band/band_signals.h"
+#include "synth/random/gaussian_noise.h"
+#include "synth/random/xoshiro256.h"
 
 namespace tolvek {
 
@@ -15,7 +16,7 @@ namespace tolvek {
 // the noise low-passed at about 2.5 kHz, as a receiver's front end hears the crackle. At the
 // peak the noise's RMS is peak_rms; it is held within kPeakPerRms times that, so Peak()
 // bounds every value. A crash that starts while another decays rises from where that one is.
-class StaticCrashes {
+class StaticCrashes final : public BandSignals {
 public:
     static constexpr double kPeakPerRms = 3;
 
@@ -23,9 +24,9 @@ public:
                   std::uint64_t seed);
 
     // Adds the crashes' next values to values.
-    void AddTo(std::span<double> values);
+    void AddTo(std::span<double> values) override;
 
-    double Peak() const noexcept { return peak_; }
+    double Peak() const override { return peak_; }
 
 private:
     // Samples until the next crash starts, from an exponential wait.

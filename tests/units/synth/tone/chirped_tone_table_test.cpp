@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "synth/settings/generator_settings.h"
@@ -19,6 +20,10 @@ struct ChirpCase {
     std::int32_t sample_rate;
     std::int32_t chirp_hz;
 };
+
+void PrintTo(const ChirpCase& c, std::ostream* out) {
+    *out << c.pitch << " Hz at " << c.sample_rate << ", chirp " << c.chirp_hz;
+}
 
 class ChirpedToneTableTest : public testing::TestWithParam<ChirpCase> {};
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "synth/band/normal_ziggurat.h"
-#include "synth/band/reproducible_math.h"
+#include "synth/random/normal_ziggurat.h"
+#include "synth/random/reproducible_math.h"
 
 namespace tolvek {
 namespace {

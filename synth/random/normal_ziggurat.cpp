@@ -1,8 +1,8 @@
-#include "synth/band/normal_ziggurat.h"
+#include "synth/random/normal_ziggurat.h"
 
 #include <cmath>
 
-#include "synth/band/reproducible_math.h"
+#include "synth/random/reproducible_math.h"
 
 namespace tolvek {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "synth/band/normal_ziggurat.h"
-#include "synth/band/xoshiro256.h"
+#include "synth/random/normal_ziggurat.h"
+#include "synth/random/xoshiro256.h"
 
 namespace tolvek {
 

@@ -1,6 +1,6 @@
-#include "synth/band/gaussian_noise.h"
+#include "synth/random/gaussian_noise.h"
 
-#include "synth/band/reproducible_math.h"
+#include "synth/random/reproducible_math.h"
 
 namespace tolvek {
 

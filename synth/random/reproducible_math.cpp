@@ -1,6 +1,9 @@
-#include "synth/band/reproducible_math.h"
+#include "synth/random/reproducible_math.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace tolvek {
@@ -17,19 +20,42 @@ constexpr double kInverseLn2 = 0x1.71547652b82fep0;
 // Adding and subtracting it rounds a double below 2^51 to an integer, half to even.
 constexpr double kRoundingShift = 0x1.8p52;
 
+// 1 / n! for n = 0 to kExpTerms, each from the one before by a division, made by the
+// compiler in the same IEEE 754 arithmetic.
+constexpr int kExpTerms = 13;
+constexpr std::array<double, kExpTerms + 1> kInverseFactorials = [] {
+    std::array<double, kExpTerms + 1> c{};
+    c[0] = 1;
+    for (int n = 1; n <= kExpTerms; ++n) {
+        c[n] = c[n - 1] / n;
+    }
+    return c;
+}();
+
+// 2^k, exactly, for k from -1022 to 1023.
+double PowerOfTwo(int k) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+}
+
 }  // namespace
 
 double ReproducibleExp(double x) {
     // x = k ln 2 + r with |r| <= ln 2 / 2, then e^x = 2^k e^r.
     const double k = (x * kInverseLn2 + kRoundingShift) - kRoundingShift;
     const double r = (x - k * kLn2High) - k * kLn2Low;
-    // The Taylor series of e^r to r^13 / 13!; the rest is below 2^-57 of it for |r| <= 0.35.
-    constexpr int kTerms = 13;
-    double sum = 1;
-    for (int n = kTerms; n >= 1; --n) {
-        sum = 1 + sum * r / n;
+    // The Taylor series of e^r to r^13 / 13! by Horner's rule; the rest is below 2^-57 of
+    // it for |r| <= 0.35.
+    double sum = kInverseFactorials[kExpTerms];
+    for (int n = kExpTerms - 1; n >= 0; --n) {
+        sum = sum * r + kInverseFactorials[n];
     }
-    return std::ldexp(sum, static_cast<int>(k));
+    // A product with a power of two is exact while both it and the result are normal, as
+    // ldexp would give, without a call.
+    const int exponent = static_cast<int>(k);
+    if (exponent > -1021 && exponent < 1023) {
+        return sum * PowerOfTwo(exponent);
+    }
+    return std::ldexp(sum, exponent);
 }
 
 double ReproducibleLog(double x) {

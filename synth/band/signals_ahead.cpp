@@ -1,0 +1,118 @@
+#include "synth/band/signals_ahead.h"
+
+#include <algorithm>
+
+namespace tolvek {
+
+namespace {
+
+double SumOfPeaks(const std::vector<BandSignals*>& signals) {
+    double sum = 0;
+    for (const BandSignals* signal : signals) {
+        sum += signal->Peak();
+    }
+    return sum;
+}
+
+}  // namespace
+
+SignalsAhead::SignalsAhead(std::vector<BandSignals*> signals)
+    : signals_(std::move(signals)),
+      peak_(SumOfPeaks(signals_)),
+      ring_(kChunkSamples * static_cast<std::size_t>(kChunks)),
+      thread_([this] { Make(); }) {}
+
+SignalsAhead::~SignalsAhead() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    took_some_.notify_one();
+    thread_.join();
+}
+
+std::span<double> SignalsAhead::Chunk(std::int64_t index) {
+    return std::span(ring_).subspan(static_cast<std::size_t>(index % kChunks) * kChunkSamples,
+                                    kChunkSamples);
+}
+
+void SignalsAhead::Make() {
+    for (std::int64_t next = 0;; ++next) {
+        {
+            std::unique_lock lock(mutex_);
+            if (next - taken_ == kChunks) {
+                maker_waits_ = true;
+                took_some_.wait(lock, [&] { return stopping_ || next - taken_ <= kChunks / 2; });
+                maker_waits_ = false;
+            }
+            if (stopping_) {
+                return;
+            }
+        }
+        const std::span<double> chunk = Chunk(next);
+        std::exception_ptr failure;
+        try {
+            std::fill(chunk.begin(), chunk.end(), 0.0);
+            for (BandSignals* signal : signals_) {
+                signal->AddTo(chunk);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        bool wake = false;
+        {
+            const std::lock_guard lock(mutex_);
+            if (failure) {
+                failure_ = failure;
+            } else {
+                made_ = next + 1;
+            }
+            wake = reader_waits_ && (failure || made_ - taken_ >= kChunks / 2);
+        }
+        if (wake) {
+            made_some_.notify_one();
+        }
+        if (failure) {
+            return;
+        }
+    }
+}
+
+void SignalsAhead::AddTo(std::span<double> values) {
+    while (!values.empty()) {
+        if (read_ == kChunkSamples) {
+            bool wake = false;
+            {
+                const std::lock_guard lock(mutex_);
+                taken_ = ++reading_;
+                wake = maker_waits_ && made_ - taken_ <= kChunks / 2;
+            }
+            if (wake) {
+                took_some_.notify_one();
+            }
+            read_ = 0;
+        }
+        if (reading_ == ready_) {
+            std::unique_lock lock(mutex_);
+            if (made_ == reading_ && !failure_) {
+                // Woken when half the ring is made, not at every chunk.
+                reader_waits_ = true;
+                made_some_.wait(lock, [&] { return made_ - reading_ >= kChunks / 2 || failure_; });
+                reader_waits_ = false;
+            }
+            if (made_ == reading_) {
+                std::rethrow_exception(failure_);
+            }
+            ready_ = made_;
+        }
+        const std::span<const double> chunk = Chunk(reading_).subspan(read_);
+        const std::size_t n = std::min(values.size(), chunk.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            values[i] += chunk[i];
+        }
+        read_ += n;
+        values = values.subspan(n);
+    }
+}
+
+}  // namespace tolvek

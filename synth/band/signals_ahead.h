@@ -1,0 +1,66 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "synth/band/band_signals.h"
+
+namespace tolvek {
+
+// Band signals made ahead on a thread of their own while the keyer goes on: their sum, made
+// kChunkSamples at a time into a ring of kChunks chunks. The signals are always asked for
+// whole chunks, whatever blocks AddTo is asked for, so the same signals give the same values
+// however the keyer's writes fall. A failure of a signal on the thread is raised by the AddTo
+// that reaches it; the signals already made before it are added first.
+class SignalsAhead final : public BandSignals {
+public:
+    static constexpr std::size_t kChunkSamples = 4096;
+    static constexpr std::int64_t kChunks = 64;
+
+    // signals: added into each chunk in this order; from here on only the thread touches
+    // them, and each must outlive this object.
+    explicit SignalsAhead(std::vector<BandSignals*> signals);
+    // Stops the thread once its chunk is made, and waits for it.
+    ~SignalsAhead() override;
+    SignalsAhead(const SignalsAhead&) = delete;
+    SignalsAhead& operator=(const SignalsAhead&) = delete;
+
+    void AddTo(std::span<double> values) override;
+    double Peak() const override { return peak_; }
+
+private:
+    // The thread: makes chunks while the ring has room, until stopped or a signal fails.
+    void Make();
+    std::span<double> Chunk(std::int64_t index);
+
+    const std::vector<BandSignals*> signals_;
+    const double peak_;
+    std::vector<double> ring_;
+    std::mutex mutex_;
+    // Each side sleeps until half the ring is made or free, and is woken only then, so that
+    // the two threads meet a few times a ring, not at every chunk.
+    std::condition_variable made_some_;
+    std::condition_variable took_some_;
+    // Chunks made and chunks read through, counted from the start, and who sleeps; guarded by
+    // mutex_.
+    std::int64_t made_ = 0;
+    std::int64_t taken_ = 0;
+    bool maker_waits_ = false;
+    bool reader_waits_ = false;
+    bool stopping_ = false;
+    std::exception_ptr failure_;
+    // The reader's own: the chunk it reads, its place in it, and the chunks it knows made.
+    std::int64_t reading_ = 0;
+    std::size_t read_ = 0;
+    std::int64_t ready_ = 0;
+    // Last: it starts once everything above is made.
+    std::thread thread_;
+};
+
+}  // namespace tolvek
