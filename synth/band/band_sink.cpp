@@ -1,6 +1,7 @@
 #include "synth/band/band_sink.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "synth/band/band_filter.h"
@@ -14,6 +15,9 @@ constexpr std::size_t kBlockSamples = 1024;
 // silence soon after the filter comes to rest.
 constexpr std::size_t kSettlingPiece = 256;
 constexpr long double kNoisePeakPerRms = 6;
+// What a stage without signals made ahead adds in their place: +0 leaves every other value as
+// it is.
+constexpr std::array<double, kBlockSamples> kZeros{};
 // Each condition draws from its own seed, so that adding one leaves the others as they were.
 constexpr std::uint64_t kFadingSeed = 0xfade5eedULL << 20;
 constexpr std::uint64_t kCrashSeed = 0xc7a5115eedULL << 12;
@@ -86,17 +90,36 @@ void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) 
     if (fading_) {
         fading_->Apply(signal);
     }
-    if (before_filter_) {
-        before_filter_->AddTo(signal);
-    }
-    if (filter_) {
-        filter_->Run(signal);
-    }
-    if (after_filter_) {
-        after_filter_->AddTo(signal);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        block_[i] = SampleOf(scale_ * signal[i]);
+    // The signals made ahead are read in place, a stretch at a time up to a chunk's end (the
+    // same sample in both), and added in the loop of the filter's recursion, in its shadow.
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t most = count - done;
+        const std::span<const double> before =
+            before_filter_ ? before_filter_->Peek(most) : std::span(kZeros).first(most);
+        const std::span<const double> after = after_filter_
+                                                  ? after_filter_->Peek(before.size())
+                                                  : std::span(kZeros).first(before.size());
+        const std::size_t n = after.size();
+        const double* const in = signal.data() + done;
+        std::int16_t* const out = block_.data() + done;
+        const double scale = scale_;
+        if (filter_) {
+            filter_->Run(
+                n, [&](std::size_t i) { return in[i] + before[i]; },
+                [&](std::size_t i, double y) { out[i] = SampleOf(scale * (y + after[i])); });
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                out[i] = SampleOf(scale * ((in[i] + before[i]) + after[i]));
+            }
+        }
+        if (before_filter_) {
+            before_filter_->Drop(n);
+        }
+        if (after_filter_) {
+            after_filter_->Drop(n);
+        }
+        done += n;
     }
     sink_.WriteSamples(std::span(block_.data(), count));
 }

@@ -4,21 +4,8 @@
 
 namespace tolvek {
 
-namespace {
-
-double SumOfPeaks(const std::vector<BandSignals*>& signals) {
-    double sum = 0;
-    for (const BandSignals* signal : signals) {
-        sum += signal->Peak();
-    }
-    return sum;
-}
-
-}  // namespace
-
 SignalsAhead::SignalsAhead(std::vector<BandSignals*> signals)
     : signals_(std::move(signals)),
-      peak_(SumOfPeaks(signals_)),
       ring_(kChunkSamples * static_cast<std::size_t>(kChunks)),
       thread_([this] { Make(); }) {}
 
@@ -78,41 +65,33 @@ void SignalsAhead::Make() {
     }
 }
 
-void SignalsAhead::AddTo(std::span<double> values) {
-    while (!values.empty()) {
-        if (read_ == kChunkSamples) {
-            bool wake = false;
-            {
-                const std::lock_guard lock(mutex_);
-                taken_ = ++reading_;
-                wake = maker_waits_ && made_ - taken_ <= kChunks / 2;
-            }
-            if (wake) {
-                took_some_.notify_one();
-            }
-            read_ = 0;
+std::span<const double> SignalsAhead::Peek(std::size_t most) {
+    if (read_ == kChunkSamples) {
+        bool wake = false;
+        {
+            const std::lock_guard lock(mutex_);
+            taken_ = ++reading_;
+            wake = maker_waits_ && made_ - taken_ <= kChunks / 2;
         }
-        if (reading_ == ready_) {
-            std::unique_lock lock(mutex_);
-            if (made_ == reading_ && !failure_) {
-                // Woken when half the ring is made, not at every chunk.
-                reader_waits_ = true;
-                made_some_.wait(lock, [&] { return made_ - reading_ >= kChunks / 2 || failure_; });
-                reader_waits_ = false;
-            }
-            if (made_ == reading_) {
-                std::rethrow_exception(failure_);
-            }
-            ready_ = made_;
+        if (wake) {
+            took_some_.notify_one();
         }
-        const std::span<const double> chunk = Chunk(reading_).subspan(read_);
-        const std::size_t n = std::min(values.size(), chunk.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            values[i] += chunk[i];
-        }
-        read_ += n;
-        values = values.subspan(n);
+        read_ = 0;
     }
+    if (reading_ == ready_) {
+        std::unique_lock lock(mutex_);
+        if (made_ == reading_ && !failure_) {
+            // Woken when half the ring is made, not at every chunk.
+            reader_waits_ = true;
+            made_some_.wait(lock, [&] { return made_ - reading_ >= kChunks / 2 || failure_; });
+            reader_waits_ = false;
+        }
+        if (made_ == reading_) {
+            std::rethrow_exception(failure_);
+        }
+        ready_ = made_;
+    }
+    return Chunk(reading_).subspan(read_, std::min(most, kChunkSamples - read_));
 }
 
 }  // namespace tolvek

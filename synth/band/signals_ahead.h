@@ -14,11 +14,12 @@
 namespace tolvek {
 
 // Band signals made ahead on a thread of their own while the keyer goes on: their sum, made
-// kChunkSamples at a time into a ring of kChunks chunks. The signals are always asked for
-// whole chunks, whatever blocks AddTo is asked for, so the same signals give the same values
-// however the keyer's writes fall. A failure of a signal on the thread is raised by the AddTo
-// that reaches it; the signals already made before it are added first.
-class SignalsAhead final : public BandSignals {
+// kChunkSamples at a time into a ring of kChunks chunks, read in place. The signals are always
+// asked for whole chunks, whatever the reader's blocks, so the same signals give the same
+// values however the keyer's writes fall, and two of these, read alike, have their chunks'
+// ends at the same samples. A failure of a signal on the thread is raised by the Peek that
+// reaches it; the values made before it are read first.
+class SignalsAhead {
 public:
     static constexpr std::size_t kChunkSamples = 4096;
     static constexpr std::int64_t kChunks = 64;
@@ -27,12 +28,15 @@ public:
     // them, and each must outlive this object.
     explicit SignalsAhead(std::vector<BandSignals*> signals);
     // Stops the thread once its chunk is made, and waits for it.
-    ~SignalsAhead() override;
+    ~SignalsAhead();
     SignalsAhead(const SignalsAhead&) = delete;
     SignalsAhead& operator=(const SignalsAhead&) = delete;
 
-    void AddTo(std::span<double> values) override;
-    double Peak() const override { return peak_; }
+    // The next values, at least one and at most most (above 0), up to the end of their chunk,
+    // once they are made; valid until Drop.
+    std::span<const double> Peek(std::size_t most);
+    // Moves on past the first count values of the last Peek.
+    void Drop(std::size_t count) noexcept { read_ += count; }
 
 private:
     // The thread: makes chunks while the ring has room, until stopped or a signal fails.
@@ -40,7 +44,6 @@ private:
     std::span<double> Chunk(std::int64_t index);
 
     const std::vector<BandSignals*> signals_;
-    const double peak_;
     std::vector<double> ring_;
     std::mutex mutex_;
     // Each side sleeps until half the ring is made or free, and is woken only then, so that

@@ -15,6 +15,8 @@ constexpr double kDecaySpread = 0.030;
 constexpr long double kLowPassHz = 2500;
 // Below this the crash is over: 80 dB under its peak.
 constexpr double kFaded = 1e-4;
+// The crashes' noise is drawn this many values at a time, and only while a crash sounds.
+constexpr std::size_t kNoiseDraws = 256;
 
 // A value in (0, 1] from the top 53 bits of a draw; its logarithm is finite.
 double PositiveOf(std::uint64_t draw) {
@@ -30,7 +32,9 @@ StaticCrashes::StaticCrashes(long double per_minute, long double peak_rms, std::
       samples_per_crash_(static_cast<double>(60.0L * sample_rate / per_minute)),
       sample_rate_(sample_rate),
       peak_rms_(static_cast<double>(peak_rms)),
-      peak_(static_cast<double>(kPeakPerRms * peak_rms)) {
+      peak_(static_cast<double>(kPeakPerRms * peak_rms)),
+      white_(kNoiseDraws),
+      drawn_(kNoiseDraws) {
     // A one-pole low-pass y += a (x - y) passes a / (2 - a) of white noise's power.
     const long double a =
         1.0L - std::exp(-2.0L * 3.14159265358979323846264338327950288L * kLowPassHz / sample_rate);
@@ -54,18 +58,27 @@ void StaticCrashes::Start() {
 }
 
 void StaticCrashes::AddTo(std::span<double> values) {
-    const auto count = static_cast<std::int64_t>(values.size());
-    if (envelope_ == 0 && to_next_ > count) {
-        to_next_ -= count;
-        return;
-    }
-    white_.resize(values.size());
-    noise_.Fill(white_, white_scale_);
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::size_t count = values.size();
+    std::size_t i = 0;
+    while (i < count) {
+        if (envelope_ == 0 && rise_left_ == 0) {
+            // Quiet up to the sample where the next crash starts.
+            const auto quiet = static_cast<std::size_t>(
+                std::min<std::int64_t>(to_next_ - 1, static_cast<std::int64_t>(count - i)));
+            to_next_ -= static_cast<std::int64_t>(quiet);
+            i += quiet;
+            if (i == count) {
+                return;
+            }
+        }
         if (--to_next_ == 0) {
             Start();
         }
-        low_passed_ += smoothing_ * (white_[i] - low_passed_);
+        if (drawn_ == white_.size()) {
+            noise_.Fill(white_, white_scale_);
+            drawn_ = 0;
+        }
+        low_passed_ += smoothing_ * (white_[drawn_++] - low_passed_);
         if (rise_left_ > 0) {
             envelope_ += rise_step_;
             --rise_left_;
@@ -76,6 +89,7 @@ void StaticCrashes::AddTo(std::span<double> values) {
             }
         }
         values[i] += std::clamp(peak_rms_ * envelope_ * low_passed_, -peak_, peak_);
+        ++i;
     }
 }
 

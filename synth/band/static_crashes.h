@@ -16,6 +16,8 @@ namespace tolvek {
 // the noise low-passed at about 2.5 kHz, as a receiver's front end hears the crackle. At the
 // peak the noise's RMS is peak_rms; it is held within kPeakPerRms times that, so Peak()
 // bounds every value. A crash that starts while another decays rises from where that one is.
+// The noise is drawn only while a crash sounds, so the values do not depend on the blocks
+// they are asked for in.
 class StaticCrashes final : public BandSignals {
 public:
     static constexpr double kPeakPerRms = 3;
@@ -48,7 +50,9 @@ private:
     double decay_ = 0;
     double envelope_ = 0;
     double low_passed_ = 0;
+    // Noise drawn ahead, and how much of it is used.
     std::vector<double> white_;
+    std::size_t drawn_;
 };
 
 }  // namespace tolvek

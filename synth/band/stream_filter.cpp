@@ -7,7 +7,6 @@ namespace tolvek {
 
 namespace {
 
-constexpr std::int64_t kSettleStride = 64;
 constexpr double kRestLevel = 0x1p-60;
 
 }  // namespace
@@ -18,39 +17,6 @@ StreamFilter::StreamFilter(const BandFilter& design) {
         sections_[i] = {static_cast<double>(shapes[i].gain), static_cast<double>(shapes[i].a1),
                         static_cast<double>(shapes[i].a2)};
     }
-}
-
-void StreamFilter::Run(std::span<double> samples) {
-    while (!samples.empty()) {
-        const auto to_stride = static_cast<std::size_t>(kSettleStride - count_ % kSettleStride);
-        const std::size_t n = std::min(samples.size(), to_stride);
-        Filter(samples.first(n));
-        count_ += static_cast<std::int64_t>(n);
-        if (count_ % kSettleStride == 0) {
-            SettleIfQuiet();
-        }
-        samples = samples.subspan(n);
-    }
-}
-
-void StreamFilter::Filter(std::span<double> samples) {
-    const Section a = sections_[0];
-    const Section b = sections_[1];
-    State s = state_;
-    for (double& sample : samples) {
-        // w = gain (x - x2) - a1 w1 - a2 w2, with a2 w2 first: it is known a sample early.
-        const double x = sample;
-        const double w = (a.gain * (x - s.x2) - a.a2 * s.w2) - a.a1 * s.w1;
-        const double y = (b.gain * (w - s.w2) - b.a2 * s.y2) - b.a1 * s.y1;
-        s.x2 = s.x1;
-        s.x1 = x;
-        s.w2 = s.w1;
-        s.w1 = w;
-        s.y2 = s.y1;
-        s.y1 = y;
-        sample = y;
-    }
-    state_ = s;
 }
 
 void StreamFilter::SettleIfQuiet() noexcept {

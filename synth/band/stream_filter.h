@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -23,7 +25,17 @@ public:
     explicit StreamFilter(const BandFilter& design);
 
     // Filters the samples in place.
-    void Run(std::span<double> samples);
+    void Run(std::span<double> samples) {
+        Run(
+            samples.size(), [&](std::size_t i) { return samples[i]; },
+            [&](std::size_t i, double y) { samples[i] = y; });
+    }
+
+    // Filters input(i) for i = 0 to count - 1, handing each result to output(i, y) as it
+    // comes: a caller's work on each sample runs beside the recursion, in the time that one
+    // sample waits on the last.
+    template <typename Input, typename Output>
+    void Run(std::size_t count, Input input, Output output);
 
     // Whether the state is zero: silence in gives silence out.
     bool AtRest() const noexcept;
@@ -49,12 +61,44 @@ private:
         double y2 = 0;
     };
 
-    void Filter(std::span<double> samples);
     void SettleIfQuiet() noexcept;
+
+    static constexpr std::int64_t kSettleStride = 64;
 
     std::array<Section, 2> sections_;
     State state_;
     std::int64_t count_ = 0;
 };
+
+template <typename Input, typename Output>
+void StreamFilter::Run(std::size_t count, Input input, Output output) {
+    const Section a = sections_[0];
+    const Section b = sections_[1];
+    std::size_t done = 0;
+    while (done < count) {
+        const auto to_stride = static_cast<std::size_t>(kSettleStride - count_ % kSettleStride);
+        const std::size_t end = done + std::min(count - done, to_stride);
+        State s = state_;
+        for (std::size_t i = done; i < end; ++i) {
+            // w = gain (x - x2) - a1 w1 - a2 w2, with a2 w2 first: it is known a sample early.
+            const double x = input(i);
+            const double w = (a.gain * (x - s.x2) - a.a2 * s.w2) - a.a1 * s.w1;
+            const double y = (b.gain * (w - s.w2) - b.a2 * s.y2) - b.a1 * s.y1;
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.w2 = s.w1;
+            s.w1 = w;
+            s.y2 = s.y1;
+            s.y1 = y;
+            output(i, y);
+        }
+        state_ = s;
+        count_ += static_cast<std::int64_t>(end - done);
+        done = end;
+        if (count_ % kSettleStride == 0) {
+            SettleIfQuiet();
+        }
+    }
+}
 
 }  // namespace tolvek

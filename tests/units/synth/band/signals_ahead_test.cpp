@@ -16,6 +16,17 @@
 namespace tolvek {
 namespace {
 
+// Reads count values of ahead in blocks as the band stage does: as much as each Peek gives.
+std::vector<double> Read(SignalsAhead& ahead, std::size_t count) {
+    std::vector<double> read;
+    while (read.size() < count) {
+        const std::span<const double> values = ahead.Peek(count - read.size());
+        read.insert(read.end(), values.begin(), values.end());
+        ahead.Drop(values.size());
+    }
+    return read;
+}
+
 // Adds scale times the sample's place to each value, noting the sizes it is asked for; after
 // fail_after values it raises instead.
 class CountingSignal final : public BandSignals {
@@ -49,18 +60,22 @@ TEST(SignalsAheadTest, TheReaderGetsTheSignalsSumInOrderWhateverItsBlocks) {
     std::vector<double> read;
     {
         SignalsAhead ahead({&ones, &halves});
-        EXPECT_EQ(ahead.Peak(), 1.5);
-        // Many times round the ring, in blocks of odd sizes from 1 to several chunks.
+        // Many times round the ring, in blocks of odd sizes from 1 to several chunks, each
+        // peeked at a smaller size first, as a reader that takes less than it looked at.
         constexpr std::size_t kCount =
-            40 * SignalsAhead::kChunkSamples * static_cast<std::size_t>(SignalsAhead::kChunks) / 16;
+            4 * SignalsAhead::kChunkSamples * static_cast<std::size_t>(SignalsAhead::kChunks);
         for (std::size_t piece = 1; read.size() < kCount; piece = piece * 7 % 10007 + 1) {
-            std::vector<double> block(std::min(piece, kCount - read.size()), 1.0);
-            ahead.AddTo(block);
+            const std::size_t want = std::min(piece, kCount - read.size());
+            const std::span<const double> first = ahead.Peek(std::max<std::size_t>(1, want / 2));
+            ASSERT_FALSE(first.empty());
+            const double first_value = first.front();
+            const std::vector<double> block = Read(ahead, want);
+            ASSERT_EQ(block.front(), first_value);
             read.insert(read.end(), block.begin(), block.end());
         }
     }  // the thread stopped and joined while its ring is full
     for (std::size_t i = 0; i < read.size(); ++i) {
-        ASSERT_EQ(read[i], 1.0 + 1.5 * static_cast<double>(i)) << i;
+        ASSERT_EQ(read[i], 1.5 * static_cast<double>(i)) << i;
     }
     for (const CountingSignal* signal : {&ones, &halves}) {
         ASSERT_FALSE(signal->Sizes().empty());
@@ -74,13 +89,11 @@ TEST(SignalsAheadTest, AFailureOnTheThreadComesAfterTheValuesMadeBeforeIt) {
     constexpr std::int64_t kGood = 3 * static_cast<std::int64_t>(SignalsAhead::kChunkSamples);
     CountingSignal failing(1, kGood + 10);
     SignalsAhead ahead({&failing});
-    std::vector<double> good(static_cast<std::size_t>(kGood));
-    ahead.AddTo(good);
+    const std::vector<double> good = Read(ahead, static_cast<std::size_t>(kGood));
     EXPECT_EQ(good.back(), static_cast<double>(kGood - 1));
-    std::vector<double> more(100);
-    EXPECT_THROW(ahead.AddTo(more), std::runtime_error);
+    EXPECT_THROW(ahead.Peek(100), std::runtime_error);
     // And again, for a reader that goes on.
-    EXPECT_THROW(ahead.AddTo(more), std::runtime_error);
+    EXPECT_THROW(ahead.Peek(100), std::runtime_error);
 }
 
 }  // namespace

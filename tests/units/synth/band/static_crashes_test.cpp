@@ -65,6 +65,14 @@ TEST(StaticCrashesTest, PoissonManyAtTheirLevelTensOfMillisecondsLong) {
     }
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
     EXPECT_LE(std::max(-*low, *high), crashes.Peak());
+    // The same values in blocks of any other sizes.
+    StaticCrashes again(kPerMinute, kPeakRms, kRate, 11);
+    std::vector<double> pieced(values.size(), 0.0);
+    for (std::size_t at = 0, piece = 1; at < pieced.size();
+         at += piece, piece = piece * 7 % 5003 + 1) {
+        again.AddTo(std::span(pieced).subspan(at, std::min(piece, pieced.size() - at)));
+    }
+    ASSERT_EQ(pieced, values);
     const std::vector<Crash> found = CrashesIn(values, kPeakRms);
     // 300 expected; four standard deviations of a Poisson count (17) either side, and the few
     // that start within another's decay and are heard as one.
