@@ -6,7 +6,7 @@ namespace tolvek {
 
 FilteredNoise::FilteredNoise(std::uint64_t seed, double white_rms, double bound,
                              const std::optional<BandFilter>& filter)
-    : noise_(seed), white_rms_(white_rms), bound_(bound) {
+    : white_(seed, white_rms), bound_(bound) {
     if (filter) {
         filter_.emplace(*filter);
     }
@@ -14,7 +14,12 @@ FilteredNoise::FilteredNoise(std::uint64_t seed, double white_rms, double bound,
 
 void FilteredNoise::AddTo(std::span<double> values) {
     block_.resize(values.size());
-    noise_.Fill(block_, white_rms_);
+    for (std::size_t done = 0; done < block_.size();) {
+        const std::span<const double> white = white_.Peek(block_.size() - done);
+        std::copy(white.begin(), white.end(), block_.begin() + static_cast<std::ptrdiff_t>(done));
+        white_.Drop(white.size());
+        done += white.size();
+    }
     if (filter_) {
         filter_->Run(block_);
     }
