@@ -6,7 +6,8 @@ namespace tolvek {
 
 SignalsAhead::SignalsAhead(std::vector<BandSignals*> signals)
     : signals_(std::move(signals)),
-      ring_(kChunkSamples * static_cast<std::size_t>(kChunks)),
+      ring_(std::make_unique_for_overwrite<double[]>(kChunkSamples *
+                                                     static_cast<std::size_t>(kChunks))),
       thread_([this] { Make(); }) {}
 
 SignalsAhead::~SignalsAhead() {
@@ -19,8 +20,8 @@ SignalsAhead::~SignalsAhead() {
 }
 
 std::span<double> SignalsAhead::Chunk(std::int64_t index) {
-    return std::span(ring_).subspan(static_cast<std::size_t>(index % kChunks) * kChunkSamples,
-                                    kChunkSamples);
+    return std::span(ring_.get() + static_cast<std::size_t>(index % kChunks) * kChunkSamples,
+                     kChunkSamples);
 }
 
 void SignalsAhead::Make() {

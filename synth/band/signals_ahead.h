@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -22,7 +23,7 @@ namespace tolvek {
 class SignalsAhead {
 public:
     static constexpr std::size_t kChunkSamples = 4096;
-    static constexpr std::int64_t kChunks = 64;
+    static constexpr std::int64_t kChunks = 32;
 
     // signals: added into each chunk in this order; from here on only the thread touches
     // them, and each must outlive this object.
@@ -44,7 +45,9 @@ private:
     std::span<double> Chunk(std::int64_t index);
 
     const std::vector<BandSignals*> signals_;
-    std::vector<double> ring_;
+    // Left unset: each chunk is cleared by the thread that makes it, so the keyer's thread
+    // neither clears nor first touches its pages.
+    std::unique_ptr<double[]> ring_;
     std::mutex mutex_;
     // Each side sleeps until half the ring is made or free, and is woken only then, so that
     // the two threads meet a few times a ring, not at every chunk.
