@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/pipeline/other_stations.h"
+#include "cli/process/signals_blocked.h"
 #include "synth/band/band_conditions.h"
 #include "synth/band/band_sink.h"
 #include "synth/jobs/job_output.h"
@@ -34,6 +35,9 @@ public:
                 conditions_.signal_tempo > 0 ? conditions_.signal_tempo : settings_.Tempo;
             others = &others_.emplace(conditions_.other_stations, signal, tempo, conditions_.seed);
         }
+        // The stage's threads start with every signal blocked: the keyer's thread alone takes
+        // Ctrl+C and its kin.
+        const SignalsBlocked blocked;
         return band_.emplace(sink, conditions_, sample_rate, settings_.Pitch, settings_.Amplitude,
                              others);
     }

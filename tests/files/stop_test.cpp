@@ -4,13 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <thread>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "child_process.h"
 #include "file_bytes.h"
@@ -113,6 +118,60 @@ TEST_F(StopTest, ATextJobStoppedByASignalLeavesAWaveOfWhatItKeyed) {
         EXPECT_GT(n, 100'000U);
         EXPECT_NEAR(ReportedSeconds(result.err, output), static_cast<double>(n) / kRate, 0.05);
     }
+}
+
+// The stop signals a thread of pid blocks, from /proc, thread by thread; the first is the
+// main thread's.
+std::vector<std::uint64_t> BlockedSignals(pid_t pid) {
+    std::vector<std::pair<long, std::uint64_t>> threads;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code gone;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, gone)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigBlk:", 0) == 0) {
+                threads.emplace_back(std::stol(task.path().filename().string()),
+                                     std::stoull(line.substr(7), nullptr, 16));
+            }
+        }
+    }
+    std::sort(threads.begin(), threads.end());
+    std::vector<std::uint64_t> masks;
+    for (const auto& [tid, mask] : threads) {
+        masks.push_back(mask);
+    }
+    return masks;
+}
+
+// On the air the band's signals are made on threads of their own: they leave Ctrl+C and its
+// kin to the keyer's thread, and a stop still ends the run with a WAV of what it keyed.
+TEST_F(StopTest, AJobOnTheAirLeavesTheStopToTheKeyersThread) {
+    const std::string output = dir_.File("band.wav");
+    test::ChildProcess child({.args = {TOLVEK_CLI_PATH, "text", "--rate", std::to_string(kRate),
+                                       "--noise", "6", "--bandwidth", "500", "--crashes", "30",
+                                       "--qrm", "2", "--seed", "1", "-o", output, text_path_}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(child.Catches(SIGINT) && UnfinishedSize(output).value_or(0) >= 200'000)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the job did not get going";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const std::vector<std::uint64_t> masks = BlockedSignals(child.pid());
+    ASSERT_GE(masks.size(), 2U) << "no thread beside the keyer's";
+    const auto blocks = [](std::uint64_t mask, int signal_number) {
+        return ((mask >> (signal_number - 1)) & 1U) != 0;
+    };
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_FALSE(blocks(masks.front(), signal_number)) << signal_number;
+        for (std::size_t i = 1; i < masks.size(); ++i) {
+            EXPECT_TRUE(blocks(masks[i], signal_number)) << "thread " << i << ", " << signal_number;
+        }
+    }
+    child.Signal(SIGINT);
+    const test::ProcessResult result = child.Wait();
+    EXPECT_EQ(result.exit_code, 128 + SIGINT);
+    const std::uint32_t n = FinishedWave(output);
+    EXPECT_GT(n, 100'000U);
+    EXPECT_NEAR(ReportedSeconds(result.err, output), static_cast<double>(n) / kRate, 0.05);
 }
 
 TEST_F(StopTest, AnMp3JobStoppedByASignalEndsItsStream) {
