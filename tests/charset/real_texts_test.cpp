@@ -19,12 +19,23 @@
 namespace tolvek {
 namespace {
 
-// Texts that Debian ships, written by others: typographic quotes, guillemets, box drawing
-// and signs without a code; names in many languages.
-constexpr std::array<const char*, 2> kDebianTexts = {
-    "/usr/share/doc/dpkg/spec/triggers.txt",
-    "/usr/share/doc/xz-utils/THANKS",
-};
+// dpkg's account of its triggers, in whichever folder of its documentation it lies:
+// typographic quotes, guillemets, box drawing and signs without a code.
+std::string DpkgTriggersText() {
+    const std::filesystem::path folder = "/usr/share/doc/dpkg";
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, missing)) {
+        if (entry.path().filename() == "triggers.txt") {
+            return entry.path().string();
+        }
+    }
+    return (folder / "triggers.txt").string();
+}
+
+// Texts that Debian ships, written by others: dpkg's triggers, and names in many languages.
+std::vector<std::string> DebianTexts() {
+    return {DpkgTriggersText(), "/usr/share/doc/xz-utils/THANKS"};
+}
 
 constexpr std::string_view kExampleLine = "“Hello,” she said — it’s café… naïve Ærø\n";
 
@@ -189,7 +200,7 @@ void KeysAsAnOperatorWould(const std::string& path, const test::TempDir& folder)
 }
 
 TEST(RealTexts, DebianTextsKeyAsAnOperatorWouldAndTellWhatIsLeftOut) {
-    for (const char* path : kDebianTexts) {
+    for (const std::string& path : DebianTexts()) {
         ASSERT_TRUE(std::filesystem::exists(path)) << path << " (scripts/install-deps test)";
         const test::TempDir folder;
         KeysAsAnOperatorWould(path, folder);
