@@ -14,9 +14,9 @@ constexpr std::size_t kBlockSamples = 1024;
 // Silence through a filter not yet at rest goes in pieces this long, so that it passes on as
 // silence soon after the filter comes to rest.
 constexpr std::size_t kSettlingPiece = 256;
+constexpr std::size_t kValuesPerLine = 64 / sizeof(double);
 constexpr long double kNoisePeakPerRms = 6;
-// What a stage without signals made ahead adds in their place: +0 leaves every other value as
-// it is.
+// What a stage without signals made ahead adds in their place: +0 leaves every value as it is.
 constexpr std::array<double, kBlockSamples> kZeros{};
 // Each condition draws from its own seed, so that adding one leaves the others as they were.
 constexpr std::uint64_t kFadingSeed = 0xfade5eedULL << 20;
@@ -63,61 +63,67 @@ BandSink::BandSink(SampleSink& sink, const BandConditions& conditions, std::int3
         noise_share = norms.energy;
     }
     long double noise_bound = 0;
+    std::optional<BandNoise> noise;
     if (conditions.snr_db) {
         const long double tone_power = static_cast<long double>(amplitude) * amplitude / 2.0L;
         const long double band_power = tone_power / std::pow(10.0L, *conditions.snr_db / 10.0L);
         noise_bound = kNoisePeakPerRms * std::sqrt(band_power);
-        noise_.emplace(conditions.seed, static_cast<double>(std::sqrt(band_power / noise_share)),
-                       static_cast<double>(noise_bound), filter);
-        after_filter_.emplace(std::vector<BandSignals*>{&*noise_});
+        noise = BandNoise{conditions.seed, static_cast<double>(std::sqrt(band_power / noise_share)),
+                          static_cast<double>(noise_bound)};
     }
     if (!beside.empty()) {
-        before_filter_.emplace(std::move(beside));
+        beside_ahead_.emplace(std::move(beside));
+    }
+    if (noise || beside_ahead_) {
+        filtered_.emplace(noise, beside_ahead_ ? &*beside_ahead_ : nullptr, filter);
+        ahead_.emplace(std::vector<BandSignals*>{&*filtered_});
     }
     const long double peak = tone_bound + noise_bound;
     scale_ = peak > 0 ? static_cast<double>(amplitude / peak) : 0;
 }
 
 void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) {
-    const std::span<double> signal(signal_.data(), count);
-    if (tone.empty()) {
-        std::fill(signal.begin(), signal.end(), 0.0);
-    } else {
-        for (std::size_t i = 0; i < count; ++i) {
-            signal[i] = static_cast<double>(tone[i]);
-        }
-    }
-    if (fading_) {
-        fading_->Apply(signal);
-    }
-    // The signals made ahead are read in place, a stretch at a time up to a chunk's end (the
-    // same sample in both), and added in the loop of the filter's recursion, in its shadow.
+    // What the stage adds is read in place, a stretch at a time up to a chunk's end; each step
+    // but the filter's recursion runs over the stretch in vectors.
     std::size_t done = 0;
     while (done < count) {
-        const std::size_t most = count - done;
-        const std::span<const double> before =
-            before_filter_ ? before_filter_->Peek(most) : std::span(kZeros).first(most);
-        const std::span<const double> after = after_filter_
-                                                  ? after_filter_->Peek(before.size())
-                                                  : std::span(kZeros).first(before.size());
-        const std::size_t n = after.size();
-        const double* const in = signal.data() + done;
-        std::int16_t* const out = block_.data() + done;
-        const double scale = scale_;
-        if (filter_) {
-            filter_->Run(
-                n, [&](std::size_t i) { return in[i] + before[i]; },
-                [&](std::size_t i, double y) { out[i] = SampleOf(scale * (y + after[i])); });
+        const std::span<const double> adds =
+            ahead_ ? ahead_->Peek(count - done) : std::span(kZeros).first(count - done);
+        const std::size_t n = adds.size();
+        // Another core made them: asked for now, they arrive while the tone is filtered, instead
+        // of stalling the sum after it a line at a time.
+        for (std::size_t i = 0; i < n; i += kValuesPerLine) {
+            __builtin_prefetch(adds.data() + i);
+        }
+        const std::span<double> x(signal_.data() + done, n);
+        if (tone.empty()) {
+            std::fill(x.begin(), x.end(), 0.0);
+            // Faded silence is silence.
+            if (fading_) {
+                fading_->Skip(static_cast<std::int64_t>(n));
+            }
         } else {
+            const std::int16_t* const keyed = tone.data() + done;
             for (std::size_t i = 0; i < n; ++i) {
-                out[i] = SampleOf(scale * ((in[i] + before[i]) + after[i]));
+                x[i] = static_cast<double>(keyed[i]);
+            }
+            if (fading_) {
+                fading_->Apply(x);
             }
         }
-        if (before_filter_) {
-            before_filter_->Drop(n);
+        // Silence into a filter at rest comes out as the very zeros it went in as.
+        if (filter_ && tone.empty() && filter_->AtRest()) {
+            filter_->Rest(static_cast<std::int64_t>(n));
+        } else if (filter_) {
+            filter_->Run(x);
         }
-        if (after_filter_) {
-            after_filter_->Drop(n);
+        std::int16_t* const out = block_.data() + done;
+        const double scale = scale_;
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = SampleOf(scale * (x[i] + adds[i]));
+        }
+        if (ahead_) {
+            ahead_->Drop(n);
         }
         done += n;
     }
@@ -135,7 +141,7 @@ void BandSink::WriteSamples(std::span<const std::int16_t> samples) {
 void BandSink::WriteSilence(std::int64_t count) {
     while (count > 0) {
         // Faded silence is silence; the fading moves on through it at its own pace.
-        const bool adds_nothing = !before_filter_ && !after_filter_;
+        const bool adds_nothing = !ahead_;
         if (adds_nothing && (!filter_ || filter_->AtRest())) {
             if (filter_) {
                 filter_->Rest(count);

@@ -7,7 +7,7 @@
 
 #include "synth/band/band_conditions.h"
 #include "synth/band/band_signals.h"
-#include "synth/band/filtered_noise.h"
+#include "synth/band/filtered_signals.h"
 #include "synth/band/signal_fading.h"
 #include "synth/band/signals_ahead.h"
 #include "synth/band/static_crashes.h"
@@ -23,9 +23,11 @@ namespace tolvek {
 // the sum of the filter's impulse response magnitudes, and the noise after the filter is held
 // within 6 times its RMS (a Gaussian passes that once in 500 million samples). Each sample
 // in gives one sample out at once, so a cut into parts falls where it falls without the stage.
-// The crashes and the other stations (summed before the filter) and the noise (after it) are
-// each made ahead on a thread of their own (SignalsAhead), the same values however the
-// keyer's writes fall.
+// The filter being linear, the tone is filtered alone on the keyer's thread, and the crashes,
+// the other stations and the noise are made and filtered ahead on threads of their own
+// (SignalsAhead, FilteredSignals) and summed there, the same values however the keyer's writes
+// fall: the keyer's thread reads one stream of them, which costs it more than any arithmetic
+// once another core made it.
 // Silence into a filter at rest without noise passes on as silence, the very zeros that
 // filtering it would give. The filter's coefficients and the scales are made once in extended
 // precision; from there on every step is an addition, multiplication or comparison of doubles,
@@ -47,10 +49,13 @@ private:
     SampleSink& sink_;
     std::optional<SignalFading> fading_;
     std::optional<StaticCrashes> crashes_;
-    std::optional<FilteredNoise> noise_;
-    std::optional<SignalsAhead> before_filter_;
-    std::optional<StreamFilter> filter_;
-    std::optional<SignalsAhead> after_filter_;
+    // The crashes and the other stations made on a thread of their own, filtered on the noise's.
+    std::optional<SignalsAhead> beside_ahead_;
+    std::optional<FilteredSignals> filtered_;
+    // Everything the stage adds after filtering the tone, made ahead; last, so that its thread
+    // stops first.
+    std::optional<SignalsAhead> ahead_;
+    std::optional<StreamFilter<1>> filter_;
     double scale_ = 1;
     std::vector<double> signal_;
     std::vector<std::int16_t> block_;

@@ -51,9 +51,13 @@ void SignalFading::Apply(std::span<double> values) {
         }
         const std::size_t n =
             std::min(values.size(), static_cast<std::size_t>(kKnotSamples - offset_));
+        // Copies, so that the loop runs in vectors: the values cannot overwrite them.
+        const double knot = knot_gain_;
+        const double slope = gain_slope_;
+        const std::int32_t offset = offset_;
+        double* const v = values.data();
         for (std::size_t i = 0; i < n; ++i) {
-            values[i] *= knot_gain_ +
-                         gain_slope_ * static_cast<double>(offset_ + static_cast<std::int32_t>(i));
+            v[i] *= knot + slope * static_cast<double>(offset + static_cast<std::int32_t>(i));
         }
         offset_ += static_cast<std::int32_t>(n);
         values = values.subspan(n);

@@ -4,8 +4,21 @@
 
 namespace tolvek {
 
+namespace {
+
+double PeakOf(const std::vector<BandSignals*>& signals) {
+    double peak = 0;
+    for (const BandSignals* signal : signals) {
+        peak += signal->Peak();
+    }
+    return peak;
+}
+
+}  // namespace
+
 SignalsAhead::SignalsAhead(std::vector<BandSignals*> signals)
     : signals_(std::move(signals)),
+      peak_(PeakOf(signals_)),
       ring_(std::make_unique_for_overwrite<double[]>(kChunkSamples *
                                                      static_cast<std::size_t>(kChunks))),
       thread_([this] { Make(); }) {}
@@ -93,6 +106,17 @@ std::span<const double> SignalsAhead::Peek(std::size_t most) {
         ready_ = made_;
     }
     return Chunk(reading_).subspan(read_, std::min(most, kChunkSamples - read_));
+}
+
+void SignalsAhead::AddTo(std::span<double> values) {
+    while (!values.empty()) {
+        const std::span<const double> made = Peek(values.size());
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            values[i] += made[i];
+        }
+        Drop(made.size());
+        values = values.subspan(made.size());
+    }
 }
 
 }  // namespace tolvek

@@ -1,0 +1,69 @@
+#include "synth/band/filtered_signals.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tolvek {
+
+namespace {
+
+// What a missing signal gives in its place, a chunk at most at a time.
+constexpr std::array<double, SignalsAhead::kChunkSamples> kZeros{};
+
+std::span<const double> Next(NoiseAhead* signals, std::size_t most) {
+    return signals != nullptr ? signals->Peek(most) : std::span(kZeros).first(most);
+}
+
+std::span<const double> Next(SignalsAhead* signals, std::size_t most) {
+    return signals != nullptr ? signals->Peek(most) : std::span(kZeros).first(most);
+}
+
+}  // namespace
+
+FilteredSignals::FilteredSignals(const std::optional<BandNoise>& noise, SignalsAhead* beside,
+                                 const std::optional<BandFilter>& filter)
+    : beside_(beside) {
+    long double beside_peak = beside != nullptr ? beside->Peak() : 0;
+    if (filter) {
+        filter_.emplace(*filter);
+        beside_peak *= NormsOf(*filter).l1;
+    }
+    if (noise) {
+        white_.emplace(noise->seed, noise->white_rms);
+        bound_ = noise->bound;
+    }
+    peak_ = static_cast<double>(beside_peak + bound_);
+}
+
+void FilteredSignals::AddTo(std::span<double> values) {
+    const std::size_t count = values.size();
+    lanes_.resize(count);
+    NoiseAhead* const white = white_ ? &*white_ : nullptr;
+    // Both made ahead in chunks of the same ends, read a stretch at a time up to one; each
+    // pair written whole: a half written would stall the filter's load of it.
+    for (std::size_t done = 0; done < count;) {
+        const std::span<const double> noise =
+            Next(white, std::min(count - done, SignalsAhead::kChunkSamples));
+        const std::span<const double> beside = Next(beside_, noise.size());
+        const std::size_t n = beside.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            lanes_[done + i] = {noise[i], beside[i]};
+        }
+        if (white != nullptr) {
+            white->Drop(n);
+        }
+        if (beside_ != nullptr) {
+            beside_->Drop(n);
+        }
+        done += n;
+    }
+    if (filter_) {
+        filter_->Run(lanes_);
+    }
+    const double bound = bound_;
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] += std::clamp(lanes_[i][0], -bound, bound) + lanes_[i][1];
+    }
+}
+
+}  // namespace tolvek

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "synth/band/band_filter.h"
+#include "synth/band/band_signals.h"
+#include "synth/band/noise_ahead.h"
+#include "synth/band/signals_ahead.h"
+#include "synth/band/stream_filter.h"
+
+namespace tolvek {
+
+// The band's noise as it reaches the receiver: white Gaussian noise of an RMS, held within a
+// bound once it has passed the receiver's filter.
+struct BandNoise {
+    std::uint64_t seed = 0;
+    double white_rms = 0;
+    double bound = 0;
+};
+
+// Everything the receiver hears beside the tone, through its filter when there is one: the
+// noise (its white draws made ahead by NoiseAhead), held within its bound once filtered, and
+// the other signals (crashes, stations; made ahead on a thread of their own), the two filtered
+// side by side and read in place. The filter being linear, the band stage adds these after
+// filtering the tone alone, so that they are filtered on a thread of their own.
+class FilteredSignals final : public BandSignals {
+public:
+    // beside: the other signals made ahead, to outlive this object; either may be missing.
+    FilteredSignals(const std::optional<BandNoise>& noise, SignalsAhead* beside,
+                    const std::optional<BandFilter>& filter);
+
+    void AddTo(std::span<double> values) override;
+    // The noise's bound and the other signals' peaks, the latter times the sum of the filter's
+    // impulse response magnitudes.
+    double Peak() const override { return peak_; }
+
+private:
+    std::optional<NoiseAhead> white_;
+    double bound_ = 0;
+    SignalsAhead* beside_;
+    std::optional<StreamFilter<2>> filter_;
+    double peak_ = 0;
+    std::vector<StreamFilter<2>::Lanes> lanes_;  // the noise's and the other signals' values
+};
+
+}  // namespace tolvek
