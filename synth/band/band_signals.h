@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <span>
 
 namespace tolvek {
@@ -11,6 +12,12 @@ public:
     virtual ~BandSignals() = default;
     // Adds the next values of the signals to values.
     virtual void AddTo(std::span<double> values) = 0;
+    // Sets values to the next values of the signals, as AddTo on zeros would; a signal that can
+    // write them at once spares the clearing and the reading back.
+    virtual void WriteTo(std::span<double> values) {
+        std::fill(values.begin(), values.end(), 0.0);
+        AddTo(values);
+    }
     virtual double Peak() const = 0;
 };
 

@@ -35,8 +35,7 @@ FilteredSignals::FilteredSignals(const std::optional<BandNoise>& noise, SignalsA
     peak_ = static_cast<double>(beside_peak + bound_);
 }
 
-void FilteredSignals::AddTo(std::span<double> values) {
-    const std::size_t count = values.size();
+void FilteredSignals::Filter(std::size_t count) {
     lanes_.resize(count);
     NoiseAhead* const white = white_ ? &*white_ : nullptr;
     // Both made ahead in chunks of the same ends, read a stretch at a time up to one; each
@@ -60,9 +59,21 @@ void FilteredSignals::AddTo(std::span<double> values) {
     if (filter_) {
         filter_->Run(lanes_);
     }
+}
+
+void FilteredSignals::AddTo(std::span<double> values) {
+    Filter(values.size());
     const double bound = bound_;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
         values[i] += std::clamp(lanes_[i][0], -bound, bound) + lanes_[i][1];
+    }
+}
+
+void FilteredSignals::WriteTo(std::span<double> values) {
+    Filter(values.size());
+    const double bound = bound_;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = std::clamp(lanes_[i][0], -bound, bound) + lanes_[i][1];
     }
 }
 

@@ -33,11 +33,15 @@ public:
                     const std::optional<BandFilter>& filter);
 
     void AddTo(std::span<double> values) override;
+    void WriteTo(std::span<double> values) override;
     // The noise's bound and the other signals' peaks, the latter times the sum of the filter's
     // impulse response magnitudes.
     double Peak() const override { return peak_; }
 
 private:
+    // Filters the next count values of the noise and of the other signals into lanes_.
+    void Filter(std::size_t count);
+
     std::optional<NoiseAhead> white_;
     double bound_ = 0;
     SignalsAhead* beside_;

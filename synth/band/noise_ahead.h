@@ -26,6 +26,7 @@ public:
             values[i] += drawn_[i];
         }
     }
+    void WriteTo(std::span<double> values) override { noise_.Fill(values, rms_); }
     // Gaussian noise has no bound.
     double Peak() const override { return std::numeric_limits<double>::infinity(); }
 

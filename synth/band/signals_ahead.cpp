@@ -53,9 +53,9 @@ void SignalsAhead::Make() {
         const std::span<double> chunk = Chunk(next);
         std::exception_ptr failure;
         try {
-            std::fill(chunk.begin(), chunk.end(), 0.0);
-            for (BandSignals* signal : signals_) {
-                signal->AddTo(chunk);
+            signals_.front()->WriteTo(chunk);
+            for (std::size_t i = 1; i < signals_.size(); ++i) {
+                signals_[i]->AddTo(chunk);
             }
         } catch (...) {
             failure = std::current_exception();
@@ -106,17 +106,6 @@ std::span<const double> SignalsAhead::Peek(std::size_t most) {
         ready_ = made_;
     }
     return Chunk(reading_).subspan(read_, std::min(most, kChunkSamples - read_));
-}
-
-void SignalsAhead::AddTo(std::span<double> values) {
-    while (!values.empty()) {
-        const std::span<const double> made = Peek(values.size());
-        for (std::size_t i = 0; i < made.size(); ++i) {
-            values[i] += made[i];
-        }
-        Drop(made.size());
-        values = values.subspan(made.size());
-    }
 }
 
 }  // namespace tolvek

@@ -19,9 +19,8 @@ namespace tolvek {
 // asked for whole chunks, whatever the reader's blocks, so the same signals give the same
 // values however the keyer's writes fall, and two of these, read alike, have their chunks'
 // ends at the same samples. A failure of a signal on the thread is raised by the Peek that
-// reaches it; the values made before it are read first. Read by AddTo, they are band signals
-// themselves, which another thread's signals can take in.
-class SignalsAhead final : public BandSignals {
+// reaches it; the values made before it are read first.
+class SignalsAhead {
 public:
     static constexpr std::size_t kChunkSamples = 4096;
     static constexpr std::int64_t kChunks = 32;
@@ -40,10 +39,8 @@ public:
     // Moves on past the first count values of the last Peek.
     void Drop(std::size_t count) noexcept { read_ += count; }
 
-    // Adds the next values to values, as Peek and Drop over them would give them.
-    void AddTo(std::span<double> values) override;
     // The sum of the signals' peaks.
-    double Peak() const override { return peak_; }
+    double Peak() const noexcept { return peak_; }
 
 private:
     // The thread: makes chunks while the ring has room, until stopped or a signal fails.
