@@ -30,15 +30,29 @@ double SignalFading::CycleFactor() {
     return 0.7 + 0.6 * UnitOf(bits_());
 }
 
-double SignalFading::NextKnotGain() {
-    const double u = fraction_;
-    const double bell = 4.0 * u * (1.0 - u);
-    fraction_ += step_;
-    if (fraction_ >= 1.0) {
-        fraction_ -= 1.0;
-        step_ = cycle_step_ / CycleFactor();
+void SignalFading::MakeKnotGains() {
+    std::array<double, kBatchKnots> losses{};  // in nepers
+    for (double& loss : losses) {
+        const double u = fraction_;
+        const double bell = 4.0 * u * (1.0 - u);
+        fraction_ += step_;
+        if (fraction_ >= 1.0) {
+            fraction_ -= 1.0;
+            step_ = cycle_step_ / CycleFactor();
+        }
+        loss = -depth_nepers_ * bell * bell;
     }
-    return ReproducibleExp(-depth_nepers_ * bell * bell);
+    for (std::size_t k = 0; k < kBatchKnots; ++k) {
+        knot_gains_[k] = ReproducibleExp(losses[k]);
+    }
+    next_knot_ = 0;
+}
+
+double SignalFading::NextKnotGain() {
+    if (next_knot_ == kBatchKnots) {
+        MakeKnotGains();
+    }
+    return knot_gains_[next_knot_++];
 }
 
 void SignalFading::Apply(std::span<double> values) {

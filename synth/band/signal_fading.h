@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -30,14 +32,21 @@ public:
 private:
     // The gain at the next knot, the cycle moved on by one knot.
     double NextKnotGain();
+    // Makes the gains of the next kBatchKnots knots: their exps, each independent of the
+    // others, then run side by side.
+    void MakeKnotGains();
     // A factor from 0.7 to 1.3 for a cycle's length.
     double CycleFactor();
 
     Xoshiro256 bits_;
     double depth_nepers_;  // the depth as a natural logarithm of the amplitude
     double cycle_step_;    // the cycle's fraction a knot moves at the period itself
+    static constexpr std::size_t kBatchKnots = 32;
+
     double step_ = 0;
     double fraction_ = 0;
+    std::array<double, kBatchKnots> knot_gains_{};
+    std::size_t next_knot_ = kBatchKnots;
     double knot_gain_ = 1;  // at the knot where the current stretch begins
     double next_gain_ = 1;
     double gain_slope_ = 0;

@@ -18,6 +18,36 @@ constexpr long double kHabitShare = 0.36L;
 constexpr long double kMostDeviations = 3.0L;
 constexpr long double kShortestFactor = 0.25L;
 
+struct SineAndCosine {
+    long double sine = 0;
+    long double cosine = 1;
+};
+
+// The sine and cosine of the angle of turn whole turns (0 <= turn < 1, of 53 bits), each from
+// an angle of at most an eighth of a turn: beyond that the library reduces a long double angle
+// the slow way, a tenth of a run with hands.
+SineAndCosine OfTurn(long double turn) {
+    const long double quarters = 4 * turn;  // exact: a power of two
+    const int quadrant = static_cast<int>(quarters);
+    const long double within = quarters - quadrant;                   // exact
+    const long double folded = within <= 0.5L ? within : 1 - within;  // exact
+    const long double angle = folded * (kTwoPi / 4);
+    const long double near = std::sin(angle);
+    const long double far = std::cos(angle);
+    const long double s = within <= 0.5L ? near : far;  // of the angle within the quadrant
+    const long double c = within <= 0.5L ? far : near;
+    switch (quadrant) {
+        case 0:
+            return {s, c};
+        case 1:
+            return {c, -s};
+        case 2:
+            return {-s, -c};
+        default:
+            return {-c, s};
+    }
+}
+
 }  // namespace
 
 HandTiming::HandTiming(std::int32_t percent, std::uint64_t seed, std::int64_t grid)
@@ -39,8 +69,9 @@ long double HandTiming::Normal() {
     const long double u = static_cast<long double>((engine_() >> 11) + 1) * kStep;
     const long double v = static_cast<long double>(engine_() >> 11) * kStep;
     const long double radius = std::sqrt(-2.0L * std::log(u));
-    spare_normal_ = radius * std::sin(kTwoPi * v);
-    return radius * std::cos(kTwoPi * v);
+    const SineAndCosine turn = OfTurn(v);
+    spare_normal_ = radius * turn.sine;
+    return radius * turn.cosine;
 }
 
 long double HandTiming::Habitual(long double habit) {
@@ -63,10 +94,10 @@ std::int64_t HandTiming::Varied(std::int64_t samples, long double z) const {
     const long double exact = static_cast<long double>(samples) * factor;
     if (grid_ > 1) {
         const auto grid = static_cast<long double>(grid_);
-        return std::max<std::int64_t>(static_cast<std::int64_t>(std::nearbyintl(exact / grid)), 1) *
+        return std::max<std::int64_t>(static_cast<std::int64_t>(NearestInteger(exact / grid)), 1) *
                grid_;
     }
-    return std::max<std::int64_t>(static_cast<std::int64_t>(std::nearbyintl(exact)), 1);
+    return std::max<std::int64_t>(static_cast<std::int64_t>(NearestInteger(exact)), 1);
 }
 
 }  // namespace tolvek

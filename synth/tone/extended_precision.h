@@ -14,4 +14,12 @@ namespace tolvek {
 // The extended-precision number nearest to 2 pi.
 inline constexpr long double kTwoPi = 6.283185307179586476925286766559005768L;
 
+// The integer nearest to x, ties to even, as std::nearbyint gives it, for |x| < 2^62: adding
+// and subtracting 1.5 * 2^63 leaves it, without the library's saving and restoring of the
+// floating-point environment on every call.
+inline long double NearestInteger(long double x) {
+    constexpr long double kShift = 0x1.8p63L;
+    return (x + kShift) - kShift;
+}
+
 }  // namespace tolvek
