@@ -14,7 +14,6 @@ constexpr std::size_t kBlockSamples = 1024;
 // Silence through a filter not yet at rest goes in pieces this long, so that it passes on as
 // silence soon after the filter comes to rest.
 constexpr std::size_t kSettlingPiece = 256;
-constexpr std::size_t kValuesPerLine = 64 / sizeof(double);
 constexpr long double kNoisePeakPerRms = 6;
 // What a stage without signals made ahead adds in their place: +0 leaves every value as it is.
 constexpr std::array<double, kBlockSamples> kZeros{};
@@ -90,11 +89,6 @@ void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) 
         const std::span<const double> adds =
             ahead_ ? ahead_->Peek(count - done) : std::span(kZeros).first(count - done);
         const std::size_t n = adds.size();
-        // Another core made them: asked for now, they arrive while the tone is filtered, instead
-        // of stalling the sum after it a line at a time.
-        for (std::size_t i = 0; i < n; i += kValuesPerLine) {
-            __builtin_prefetch(adds.data() + i);
-        }
         const std::span<double> x(signal_.data() + done, n);
         if (tone.empty()) {
             std::fill(x.begin(), x.end(), 0.0);
