@@ -7,14 +7,11 @@ namespace tolvek {
 
 namespace {
 
-// What a missing signal gives in its place, a chunk at most at a time.
 constexpr std::array<double, SignalsAhead::kChunkSamples> kZeros{};
 
-std::span<const double> Next(NoiseAhead* signals, std::size_t most) {
-    return signals != nullptr ? signals->Peek(most) : std::span(kZeros).first(most);
-}
-
-std::span<const double> Next(SignalsAhead* signals, std::size_t most) {
+// The next values of signals made ahead (SignalsAhead, NoiseAhead), or zeros without them.
+template <typename Ahead>
+std::span<const double> Next(Ahead* signals, std::size_t most) {
     return signals != nullptr ? signals->Peek(most) : std::span(kZeros).first(most);
 }
 
