@@ -44,7 +44,7 @@ BENCHMARK(BM_GaussianNoise);
 
 // The filter of --bandwidth 500 on noise, per sample: one recursion waits on the last.
 void BM_StreamFilter(benchmark::State& state) {
-    StreamFilter<1> filter(BandFilter(11025, 800, 500));
+    StreamFilter filter(BandFilter(11025, 800, 500));
     GaussianNoise noise(1);
     std::vector<double> block(kBlock);
     noise.Fill(block, 1000);

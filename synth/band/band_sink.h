@@ -55,7 +55,7 @@ private:
     // Everything the stage adds after filtering the tone, made ahead; last, so that its thread
     // stops first.
     std::optional<SignalsAhead> ahead_;
-    std::optional<StreamFilter<1>> filter_;
+    std::optional<StreamFilter> filter_;
     double scale_ = 1;
     std::vector<double> signal_;
     std::vector<std::int16_t> block_;

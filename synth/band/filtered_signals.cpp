@@ -25,25 +25,26 @@ FilteredSignals::FilteredSignals(const std::optional<BandNoise>& noise, SignalsA
         filter_.emplace(*filter);
         beside_peak *= NormsOf(*filter).l1;
     }
+    long double noise_bound = 0;
     if (noise) {
         white_.emplace(noise->seed, noise->white_rms);
-        bound_ = noise->bound;
+        noise_bound = noise->bound;
     }
-    peak_ = static_cast<double>(beside_peak + bound_);
+    peak_ = static_cast<double>(beside_peak + noise_bound);
 }
 
 void FilteredSignals::Filter(std::size_t count) {
-    lanes_.resize(count);
+    block_.resize(count);
     NoiseAhead* const white = white_ ? &*white_ : nullptr;
-    // Both made ahead in chunks of the same ends, read a stretch at a time up to one; each
-    // pair written whole: a half written would stall the filter's load of it.
+    // Both made ahead in chunks of the same ends, read in place a stretch at a time up to one.
     for (std::size_t done = 0; done < count;) {
         const std::span<const double> noise =
             Next(white, std::min(count - done, SignalsAhead::kChunkSamples));
         const std::span<const double> beside = Next(beside_, noise.size());
         const std::size_t n = beside.size();
+        double* const sum = block_.data() + done;
         for (std::size_t i = 0; i < n; ++i) {
-            lanes_[done + i] = {noise[i], beside[i]};
+            sum[i] = noise[i] + beside[i];
         }
         if (white != nullptr) {
             white->Drop(n);
@@ -54,23 +55,23 @@ void FilteredSignals::Filter(std::size_t count) {
         done += n;
     }
     if (filter_) {
-        filter_->Run(lanes_);
+        filter_->Run(block_);
     }
 }
 
 void FilteredSignals::AddTo(std::span<double> values) {
     Filter(values.size());
-    const double bound = bound_;
+    const double bound = peak_;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] += std::clamp(lanes_[i][0], -bound, bound) + lanes_[i][1];
+        values[i] += std::clamp(block_[i], -bound, bound);
     }
 }
 
 void FilteredSignals::WriteTo(std::span<double> values) {
     Filter(values.size());
-    const double bound = bound_;
+    const double bound = peak_;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] = std::clamp(lanes_[i][0], -bound, bound) + lanes_[i][1];
+        values[i] = std::clamp(block_[i], -bound, bound);
     }
 }
 

@@ -22,10 +22,11 @@ struct BandNoise {
 };
 
 // Everything the receiver hears beside the tone, through its filter when there is one: the
-// noise (its white draws made ahead by NoiseAhead), held within its bound once filtered, and
-// the other signals (crashes, stations; made ahead on a thread of their own), the two filtered
-// side by side and read in place. The filter being linear, the band stage adds these after
-// filtering the tone alone, so that they are filtered on a thread of their own.
+// noise (its white draws made ahead by NoiseAhead) and the other signals (crashes, stations;
+// made ahead on a thread of their own), summed, filtered and held within the sum of their
+// bounds, which only a noise far past 6 times its RMS could reach. The filter being linear,
+// the band stage adds these after filtering the tone alone, so that they are filtered on a
+// thread of their own.
 class FilteredSignals final : public BandSignals {
 public:
     // beside: the other signals made ahead, to outlive this object; either may be missing.
@@ -39,15 +40,15 @@ public:
     double Peak() const override { return peak_; }
 
 private:
-    // Filters the next count values of the noise and of the other signals into lanes_.
+    // Filters the sum of the next count values of the noise and of the other signals into
+    // block_.
     void Filter(std::size_t count);
 
     std::optional<NoiseAhead> white_;
-    double bound_ = 0;
     SignalsAhead* beside_;
-    std::optional<StreamFilter<2>> filter_;
+    std::optional<StreamFilter> filter_;
     double peak_ = 0;
-    std::vector<StreamFilter<2>::Lanes> lanes_;  // the noise's and the other signals' values
+    std::vector<double> block_;
 };
 
 }  // namespace tolvek

@@ -44,7 +44,7 @@ TEST(StreamFilterTest, ItGivesTheReceiversFilterToWithinItsRounding) {
         GaussianNoise(3).Fill(noise, 10000);
         for (std::vector<double>* samples : {&tone, &noise}) {
             const std::vector<double> input = *samples;
-            StreamFilter<1> filter(reference);
+            StreamFilter filter(reference);
             filter.Run(*samples);
             BandFilter steps = reference;
             double worst = 0;
@@ -54,32 +54,6 @@ TEST(StreamFilterTest, ItGivesTheReceiversFilterToWithinItsRounding) {
             }
             // Within a millionth of a sample's unit on values up to about 50000.
             EXPECT_LT(worst, 1e-6) << band.rate << " Hz, " << band.width << " wide";
-        }
-    }
-}
-
-// Two lanes side by side are two filters: each lane's values are those of a filter of its own,
-// to the bit, through a tone's coming to rest while the other lane still rings with noise.
-TEST(StreamFilterTest, EachLaneIsAFilterOfItsOwn) {
-    for (const Band& band : kBands) {
-        const BandFilter design(band.rate, band.center, band.width);
-        std::vector<double> tone = Keyed(band.rate, 1000, 20000, 3);
-        std::vector<double> noise(tone.size());
-        GaussianNoise(5).Fill(noise, 3000);
-        std::vector<StreamFilter<2>::Lanes> pairs(tone.size());
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            pairs[i] = {tone[i], noise[i]};
-        }
-        StreamFilter<2> both(design);
-        for (std::size_t done = 0; done < pairs.size(); done += 777) {
-            both.Run(
-                std::span(pairs).subspan(done, std::min<std::size_t>(777, pairs.size() - done)));
-        }
-        StreamFilter<1>(design).Run(tone);
-        StreamFilter<1>(design).Run(noise);
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            ASSERT_EQ(pairs[i][0], tone[i]) << band.width << " Hz wide, tone at " << i;
-            ASSERT_EQ(pairs[i][1], noise[i]) << band.width << " Hz wide, noise at " << i;
         }
     }
 }
@@ -94,7 +68,7 @@ TEST(StreamFilterTest, AfterAToneItComesExactlyToRestWhereverTheBlocksEnd) {
         constexpr std::size_t kTone = 1000;
         constexpr std::size_t kGap = 200000;
         std::vector<double> whole = Keyed(band.rate, kTone, kGap, 2);
-        StreamFilter<1> filter(design);
+        StreamFilter filter(design);
         filter.Run(whole);
         EXPECT_TRUE(filter.AtRest()) << band.width;
         std::size_t last_sound = 0;
@@ -111,7 +85,7 @@ TEST(StreamFilterTest, AfterAToneItComesExactlyToRestWhereverTheBlocksEnd) {
         // The same samples in blocks of odd lengths, with the silence once the filter is at
         // rest taken by Rest.
         std::vector<double> pieced = Keyed(band.rate, kTone, kGap, 2);
-        StreamFilter<1> cut(design);
+        StreamFilter cut(design);
         std::size_t done = 0;
         for (std::size_t piece = 1; done < pieced.size(); piece = piece * 7 % 1009 + 1) {
             const std::size_t n = std::min(piece, pieced.size() - done);
