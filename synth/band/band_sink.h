@@ -20,8 +20,9 @@ namespace tolvek {
 // stations and the noise, band-limits them as the receiver's filter would, and scales the sum
 // so that no sample passes the tone's peak. The scale is known before the first sample: the
 // tone, crashes and stations through the filter are bounded by the sum of their peaks times
-// the sum of the filter's impulse response magnitudes, and the noise after the filter is held
-// within 6 times its RMS (a Gaussian passes that once in 500 million samples). Each sample
+// the sum of the filter's impulse response magnitudes, and what is added beside the tone is
+// held within that bound of the crashes and stations plus 6 times the noise's RMS after the
+// filter (a Gaussian passes that once in 500 million samples). Each sample
 // in gives one sample out at once, so a cut into parts falls where it falls without the stage.
 // The filter being linear, the tone is filtered alone on the keyer's thread, and the crashes,
 // the other stations and the noise are made and filtered ahead on threads of their own

@@ -33,7 +33,9 @@ FilteredSignals::FilteredSignals(const std::optional<BandNoise>& noise, SignalsA
     peak_ = static_cast<double>(beside_peak + noise_bound);
 }
 
-void FilteredSignals::Filter(std::size_t count) {
+template <typename Combine>
+void FilteredSignals::Pass(std::span<double> values, Combine combine) {
+    const std::size_t count = values.size();
     block_.resize(count);
     NoiseAhead* const white = white_ ? &*white_ : nullptr;
     // Both made ahead in chunks of the same ends, read in place a stretch at a time up to one.
@@ -57,22 +59,18 @@ void FilteredSignals::Filter(std::size_t count) {
     if (filter_) {
         filter_->Run(block_);
     }
+    const double bound = peak_;
+    for (std::size_t i = 0; i < count; ++i) {
+        combine(values[i], std::clamp(block_[i], -bound, bound));
+    }
 }
 
 void FilteredSignals::AddTo(std::span<double> values) {
-    Filter(values.size());
-    const double bound = peak_;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] += std::clamp(block_[i], -bound, bound);
-    }
+    Pass(values, [](double& value, double sum) { value += sum; });
 }
 
 void FilteredSignals::WriteTo(std::span<double> values) {
-    Filter(values.size());
-    const double bound = peak_;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] = std::clamp(block_[i], -bound, bound);
-    }
+    Pass(values, [](double& value, double sum) { value = sum; });
 }
 
 }  // namespace tolvek

@@ -40,9 +40,10 @@ public:
     double Peak() const override { return peak_; }
 
 private:
-    // Filters the sum of the next count values of the noise and of the other signals into
-    // block_.
-    void Filter(std::size_t count);
+    // Filters the sum of the next values of the noise and of the other signals and hands each,
+    // held within the bound, to combine(value, sum) with its value of values.
+    template <typename Combine>
+    void Pass(std::span<double> values, Combine combine);
 
     std::optional<NoiseAhead> white_;
     SignalsAhead* beside_;

@@ -38,11 +38,11 @@ private:
     // A factor from 0.7 to 1.3 for a cycle's length.
     double CycleFactor();
 
+    static constexpr std::size_t kBatchKnots = 32;
+
     Xoshiro256 bits_;
     double depth_nepers_;  // the depth as a natural logarithm of the amplitude
     double cycle_step_;    // the cycle's fraction a knot moves at the period itself
-    static constexpr std::size_t kBatchKnots = 32;
-
     double step_ = 0;
     double fraction_ = 0;
     std::array<double, kBatchKnots> knot_gains_{};

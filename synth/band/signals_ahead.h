@@ -25,8 +25,8 @@ public:
     static constexpr std::size_t kChunkSamples = 4096;
     static constexpr std::int64_t kChunks = 32;
 
-    // signals: added into each chunk in this order; from here on only the thread touches
-    // them, and each must outlive this object.
+    // signals: at least one; the first written into each chunk, the others added to it in
+    // this order; from here on only the thread touches them, and each must outlive this object.
     explicit SignalsAhead(std::vector<BandSignals*> signals);
     // Stops the thread once its chunk is made, and waits for it.
     ~SignalsAhead();
@@ -49,8 +49,8 @@ private:
 
     const std::vector<BandSignals*> signals_;
     double peak_ = 0;
-    // Left unset: each chunk is cleared by the thread that makes it, so the keyer's thread
-    // neither clears nor first touches its pages.
+    // Left unset: each chunk is first written by the thread that makes it, so the keyer's
+    // thread neither clears nor first touches its pages.
     std::unique_ptr<double[]> ring_;
     std::mutex mutex_;
     // Each side sleeps until half the ring is made or free, and is woken only then, so that
