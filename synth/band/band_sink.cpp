@@ -82,8 +82,9 @@ BandSink::BandSink(SampleSink& sink, const BandConditions& conditions, std::int3
 }
 
 void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) {
-    // What the stage adds is read in place, a stretch at a time up to a chunk's end; each step
-    // but the filter's recursion runs over the stretch in vectors.
+    // What the stage adds is read in place, a stretch at a time up to a chunk's end; the tone
+    // and its fading run over the stretch in vectors, the sum and the rounding in the filter's
+    // loop, where they cost nothing beside the recursion's wait.
     std::size_t done = 0;
     while (done < count) {
         const std::span<const double> adds =
@@ -105,16 +106,23 @@ void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) 
                 fading_->Apply(x);
             }
         }
-        // Silence into a filter at rest comes out as the very zeros it went in as.
-        if (filter_ && tone.empty() && filter_->AtRest()) {
-            filter_->Rest(static_cast<std::int64_t>(n));
-        } else if (filter_) {
-            filter_->Run(x);
-        }
         std::int16_t* const out = block_.data() + done;
         const double scale = scale_;
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = SampleOf(scale * (x[i] + adds[i]));
+        const auto output = [&](std::size_t i, double y) {
+            out[i] = SampleOf(scale * (y + adds[i]));
+        };
+        // Silence into a filter at rest comes out as the very zeros it went in as.
+        if (filter_ && !(tone.empty() && filter_->AtRest())) {
+            // The sum and the rounding run beside the recursion, in its wait.
+            filter_->Run(
+                n, [&](std::size_t i) { return x[i]; }, output);
+        } else {
+            if (filter_) {
+                filter_->Rest(static_cast<std::int64_t>(n));
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                output(i, x[i]);
+            }
         }
         if (ahead_) {
             ahead_->Drop(n);

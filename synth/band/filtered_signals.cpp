@@ -15,6 +15,13 @@ std::span<const double> Next(Ahead* signals, std::size_t most) {
     return signals != nullptr ? signals->Peek(most) : std::span(kZeros).first(most);
 }
 
+// std::clamp(value, -bound, bound) by value, which the compiler makes two branchless
+// comparisons instead of a branch through memory.
+double HeldWithin(double value, double bound) {
+    const double below = value < bound ? value : bound;
+    return below > -bound ? below : -bound;
+}
+
 }  // namespace
 
 FilteredSignals::FilteredSignals(const std::optional<BandNoise>& noise, SignalsAhead* beside,
@@ -36,17 +43,24 @@ FilteredSignals::FilteredSignals(const std::optional<BandNoise>& noise, SignalsA
 template <typename Combine>
 void FilteredSignals::Pass(std::span<double> values, Combine combine) {
     const std::size_t count = values.size();
-    block_.resize(count);
     NoiseAhead* const white = white_ ? &*white_ : nullptr;
-    // Both made ahead in chunks of the same ends, read in place a stretch at a time up to one.
+    const double bound = peak_;
+    // Both made ahead in chunks of the same ends, read in place a stretch at a time up to one;
+    // the sum, the bound and the hand-over run beside the filter's recursion, in its wait.
     for (std::size_t done = 0; done < count;) {
         const std::span<const double> noise =
             Next(white, std::min(count - done, SignalsAhead::kChunkSamples));
         const std::span<const double> beside = Next(beside_, noise.size());
         const std::size_t n = beside.size();
-        double* const sum = block_.data() + done;
-        for (std::size_t i = 0; i < n; ++i) {
-            sum[i] = noise[i] + beside[i];
+        double* const out = values.data() + done;
+        const auto input = [&](std::size_t i) { return noise[i] + beside[i]; };
+        const auto output = [&](std::size_t i, double y) { combine(out[i], HeldWithin(y, bound)); };
+        if (filter_) {
+            filter_->Run(n, input, output);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                output(i, input(i));
+            }
         }
         if (white != nullptr) {
             white->Drop(n);
@@ -55,13 +69,6 @@ void FilteredSignals::Pass(std::span<double> values, Combine combine) {
             beside_->Drop(n);
         }
         done += n;
-    }
-    if (filter_) {
-        filter_->Run(block_);
-    }
-    const double bound = peak_;
-    for (std::size_t i = 0; i < count; ++i) {
-        combine(values[i], std::clamp(block_[i], -bound, bound));
     }
 }
 

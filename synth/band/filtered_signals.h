@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "synth/band/band_filter.h"
 #include "synth/band/band_signals.h"
@@ -49,7 +48,6 @@ private:
     SignalsAhead* beside_;
     std::optional<StreamFilter> filter_;
     double peak_ = 0;
-    std::vector<double> block_;
 };
 
 }  // namespace tolvek
