@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -61,7 +62,17 @@ private:
         double y2 = 0;
     };
 
-    void SettleIfQuiet() noexcept;
+    // Sets a state that has died away to zero; inline, so that the state stays in registers.
+    static void SettleIfQuiet(State& state) noexcept {
+        const double largest =
+            std::max({std::fabs(state.x1), std::fabs(state.x2), std::fabs(state.w1),
+                      std::fabs(state.w2), std::fabs(state.y1), std::fabs(state.y2)});
+        if (largest < kRestLevel) {
+            state = State{};
+        }
+    }
+
+    static constexpr double kRestLevel = 0x1p-60;
 
     static constexpr std::int64_t kSettleStride = 64;
 
@@ -92,12 +103,12 @@ void StreamFilter::Run(std::size_t count, Input input, Output output) {
             s.y1 = y;
             output(i, y);
         }
-        state_ = s;
         count_ += static_cast<std::int64_t>(end - done);
         done = end;
         if (count_ % kSettleStride == 0) {
-            SettleIfQuiet();
+            SettleIfQuiet(s);
         }
+        state_ = s;
     }
 }
 
