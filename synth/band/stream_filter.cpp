@@ -1,6 +1,5 @@
 #include "synth/band/stream_filter.h"
 
-
 namespace tolvek {
 
 StreamFilter::StreamFilter(const BandFilter& design) {
