@@ -90,14 +90,30 @@ void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) 
         const std::span<const double> adds =
             ahead_ ? ahead_->Peek(count - done) : std::span(kZeros).first(count - done);
         const std::size_t n = adds.size();
-        const std::span<double> x(signal_.data() + done, n);
+        std::int16_t* const out = block_.data() + done;
+        const double scale = scale_;
+        const auto output = [&](std::size_t i, double y) {
+            out[i] = SampleOf(scale * (y + adds[i]));
+        };
         if (tone.empty()) {
-            std::fill(x.begin(), x.end(), 0.0);
             // Faded silence is silence.
             if (fading_) {
                 fading_->Skip(static_cast<std::int64_t>(n));
             }
+            if (filter_ && !filter_->AtRest()) {
+                filter_->Run(
+                    n, [](std::size_t) { return 0.0; }, output);
+            } else {
+                // Silence into a filter at rest comes out as the very zeros it went in as.
+                if (filter_) {
+                    filter_->Rest(static_cast<std::int64_t>(n));
+                }
+                for (std::size_t i = 0; i < n; ++i) {
+                    output(i, 0.0);
+                }
+            }
         } else {
+            const std::span<double> x(signal_.data() + done, n);
             const std::int16_t* const keyed = tone.data() + done;
             for (std::size_t i = 0; i < n; ++i) {
                 x[i] = static_cast<double>(keyed[i]);
@@ -105,23 +121,13 @@ void BandSink::PassBlock(std::span<const std::int16_t> tone, std::size_t count) 
             if (fading_) {
                 fading_->Apply(x);
             }
-        }
-        std::int16_t* const out = block_.data() + done;
-        const double scale = scale_;
-        const auto output = [&](std::size_t i, double y) {
-            out[i] = SampleOf(scale * (y + adds[i]));
-        };
-        // Silence into a filter at rest comes out as the very zeros it went in as.
-        if (filter_ && !(tone.empty() && filter_->AtRest())) {
-            // The sum and the rounding run beside the recursion, in its wait.
-            filter_->Run(
-                n, [&](std::size_t i) { return x[i]; }, output);
-        } else {
             if (filter_) {
-                filter_->Rest(static_cast<std::int64_t>(n));
-            }
-            for (std::size_t i = 0; i < n; ++i) {
-                output(i, x[i]);
+                filter_->Run(
+                    n, [&](std::size_t i) { return x[i]; }, output);
+            } else {
+                for (std::size_t i = 0; i < n; ++i) {
+                    output(i, x[i]);
+                }
             }
         }
         if (ahead_) {
