@@ -71,11 +71,12 @@ BandSink::BandSink(SampleSink& sink, const BandConditions& conditions, std::int3
                           static_cast<double>(noise_bound)};
     }
     if (!beside.empty()) {
-        beside_ahead_.emplace(std::move(beside));
+        beside_ahead_.emplace(std::move(beside), SignalsAhead::ChunksFor(sample_rate));
     }
     if (noise || beside_ahead_) {
         filtered_.emplace(noise, beside_ahead_ ? &*beside_ahead_ : nullptr, filter);
-        ahead_.emplace(std::vector<BandSignals*>{&*filtered_});
+        ahead_.emplace(std::vector<BandSignals*>{&*filtered_},
+                       SignalsAhead::ChunksFor(sample_rate));
     }
     const long double peak = tone_bound + noise_bound;
     scale_ = peak > 0 ? static_cast<double>(amplitude / peak) : 0;

@@ -14,13 +14,23 @@ double PeakOf(const std::vector<BandSignals*>& signals) {
     return peak;
 }
 
+constexpr std::int64_t kRingSeconds = 12;
+
 }  // namespace
 
-SignalsAhead::SignalsAhead(std::vector<BandSignals*> signals)
+std::int64_t SignalsAhead::ChunksFor(std::int32_t sample_rate) noexcept {
+    const std::int64_t samples = kRingSeconds * sample_rate;
+    const auto chunk = static_cast<std::int64_t>(kChunkSamples);
+    const std::int64_t chunks = (samples + 2 * chunk - 1) / (2 * chunk) * 2;
+    return std::clamp(chunks, kChunks, 4 * kChunks);
+}
+
+SignalsAhead::SignalsAhead(std::vector<BandSignals*> signals, std::int64_t chunks)
     : signals_(std::move(signals)),
+      chunks_(chunks),
       peak_(PeakOf(signals_)),
       ring_(std::make_unique_for_overwrite<double[]>(kChunkSamples *
-                                                     static_cast<std::size_t>(kChunks))),
+                                                     static_cast<std::size_t>(chunks_))),
       thread_([this] { Make(); }) {}
 
 SignalsAhead::~SignalsAhead() {
@@ -33,7 +43,7 @@ SignalsAhead::~SignalsAhead() {
 }
 
 std::span<double> SignalsAhead::Chunk(std::int64_t index) {
-    return std::span(ring_.get() + static_cast<std::size_t>(index % kChunks) * kChunkSamples,
+    return std::span(ring_.get() + static_cast<std::size_t>(index % chunks_) * kChunkSamples,
                      kChunkSamples);
 }
 
@@ -41,9 +51,9 @@ void SignalsAhead::Make() {
     for (std::int64_t next = 0;; ++next) {
         {
             std::unique_lock lock(mutex_);
-            if (next - taken_ == kChunks) {
+            if (next - taken_ == chunks_) {
                 maker_waits_ = true;
-                took_some_.wait(lock, [&] { return stopping_ || next - taken_ <= kChunks / 2; });
+                took_some_.wait(lock, [&] { return stopping_ || next - taken_ <= chunks_ / 2; });
                 maker_waits_ = false;
             }
             if (stopping_) {
@@ -68,7 +78,7 @@ void SignalsAhead::Make() {
             } else {
                 made_ = next + 1;
             }
-            wake = reader_waits_ && (failure || made_ - taken_ >= kChunks / 2);
+            wake = reader_waits_ && (failure || made_ - taken_ >= chunks_ / 2);
         }
         if (wake) {
             made_some_.notify_one();
@@ -85,7 +95,7 @@ std::span<const double> SignalsAhead::Peek(std::size_t most) {
         {
             const std::lock_guard lock(mutex_);
             taken_ = ++reading_;
-            wake = maker_waits_ && made_ - taken_ <= kChunks / 2;
+            wake = maker_waits_ && made_ - taken_ <= chunks_ / 2;
         }
         if (wake) {
             took_some_.notify_one();
@@ -97,7 +107,7 @@ std::span<const double> SignalsAhead::Peek(std::size_t most) {
         if (made_ == reading_ && !failure_) {
             // Woken when half the ring is made, not at every chunk.
             reader_waits_ = true;
-            made_some_.wait(lock, [&] { return made_ - reading_ >= kChunks / 2 || failure_; });
+            made_some_.wait(lock, [&] { return made_ - reading_ >= chunks_ / 2 || failure_; });
             reader_waits_ = false;
         }
         if (made_ == reading_) {

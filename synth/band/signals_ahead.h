@@ -15,7 +15,7 @@
 namespace tolvek {
 
 // Band signals made ahead on a thread of their own while the keyer goes on: their sum, made
-// kChunkSamples at a time into a ring of kChunks chunks, read in place. The signals are always
+// kChunkSamples at a time into a ring of chunks, read in place. The signals are always
 // asked for whole chunks, whatever the reader's blocks, so the same signals give the same
 // values however the keyer's writes fall, and two of these, read alike, have their chunks'
 // ends at the same samples. A failure of a signal on the thread is raised by the Peek that
@@ -25,9 +25,15 @@ public:
     static constexpr std::size_t kChunkSamples = 4096;
     static constexpr std::int64_t kChunks = 32;
 
+    // A ring for signals whose cost, or their reader's, follows the keying (tone, silence,
+    // another station's traffic): one that holds about 12 seconds of sound, so that those
+    // costs even out over words and calls; from kChunks to four times as many.
+    static std::int64_t ChunksFor(std::int32_t sample_rate) noexcept;
+
     // signals: at least one; the first written into each chunk, the others added to it in
     // this order; from here on only the thread touches them, and each must outlive this object.
-    explicit SignalsAhead(std::vector<BandSignals*> signals);
+    // chunks: the ring's length, even, at least 2.
+    explicit SignalsAhead(std::vector<BandSignals*> signals, std::int64_t chunks = kChunks);
     // Stops the thread once its chunk is made, and waits for it.
     ~SignalsAhead();
     SignalsAhead(const SignalsAhead&) = delete;
@@ -48,6 +54,7 @@ private:
     std::span<double> Chunk(std::int64_t index);
 
     const std::vector<BandSignals*> signals_;
+    const std::int64_t chunks_;
     double peak_ = 0;
     // Left unset: each chunk is first written by the thread that makes it, so the keyer's
     // thread neither clears nor first touches its pages.
