@@ -90,9 +90,7 @@ void ToneBurstMaker::Make(const GeneratorSettings& settings, const KeyingStyle& 
             return tone.Sample(k);
         }
         // The ramps are the exact products: ToneValue times the gain in extended precision.
-        const long double gain = gains[static_cast<std::size_t>(from_edge - 1)];
-        const long double value = static_cast<long double>(ToneValue(settings, k)) * gain;
-        return SampleWord(static_cast<double>(value));
+        return tone.RampSample(k, gains[static_cast<std::size_t>(from_edge - 1)]);
     });
 }
 

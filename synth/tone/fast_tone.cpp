@@ -219,6 +219,12 @@ std::int32_t FastTone::ExactSample(std::int32_t k) {
     return ExactSampleAt(k, TwelfthOf(k));
 }
 
+std::int32_t FastTone::ExactRampSample(std::int32_t k, long double gain) {
+    ++fallback_count_;
+    return SampleWord(
+        static_cast<double>(static_cast<long double>(ToneValue(settings_, k)) * gain));
+}
+
 std::int32_t FastTone::ExactSampleAt(std::int32_t k, int twelfth) {
     if (twelfth != 0) {
         if (const std::optional<std::int32_t> sample = half_sines_->DecideAt(k, twelfth)) {

@@ -59,6 +59,11 @@ public:
     // tone of a short period is made for one period and repeated where no rounding can differ.
     void FillSteady(std::span<std::int16_t> samples, std::int64_t first_k);
 
+    // The integer that a ramp's sample k of gain (0 to 1) takes: SampleWord of ToneValue(settings,
+    // k) times gain, the product in extended precision rounded to a double; fast as Sample is,
+    // the exact product near a half.
+    std::int32_t RampSample(std::int32_t k, long double gain);
+
     // The value that Sample rounds for k within the fast range, for error reports.
     double FastValue(std::int32_t k);
 
@@ -82,6 +87,10 @@ private:
     void FillRotated(std::span<std::int16_t> samples, std::int64_t first_k);
     // The fast integer for k within the fast range, or ToneValue's near a rounding boundary.
     std::int32_t GuardedSample(std::int32_t k, double value);
+    // Whether k lies in the fast range of the settings as they are now.
+    bool IsFast(std::int32_t k);
+    // RampSample's exact product.
+    std::int32_t ExactRampSample(std::int32_t k, long double gain);
 
     const GeneratorSettings& settings_;
     const double* sines_;
@@ -113,7 +122,7 @@ private:
            static_cast<double>(settings_.Amplitude);
 }
 
-[[gnu::always_inline]] inline std::int32_t FastTone::Sample(std::int32_t k) {
+[[gnu::always_inline]] inline bool FastTone::IsFast(std::int32_t k) {
     const std::int32_t pitch = settings_.Pitch;
     const std::int32_t rate = settings_.SampleRate;
     const std::int32_t amplitude = settings_.Amplitude;
@@ -122,10 +131,30 @@ private:
     }
     // -largest_fast_k_ <= k <= largest_fast_k_ in one unsigned comparison.
     const auto largest = static_cast<std::uint32_t>(largest_fast_k_);
-    if (static_cast<std::uint32_t>(k) + largest > 2 * largest) {
+    return static_cast<std::uint32_t>(k) + largest <= 2 * largest;
+}
+
+[[gnu::always_inline]] inline std::int32_t FastTone::Sample(std::int32_t k) {
+    if (!IsFast(k)) {
         return ExactSample(k);
     }
     return GuardedSample(k, FastValue(k));
+}
+
+// Why a ramp's fast product more than kGuardBand from a half rounds as the exact one does: the
+// fast value lies within 7.5e-9 of ToneValue's (as GuardedSample counts), which a gain of at
+// most 1 does not widen, and each of the two products' roundings to a double moves it by at
+// most 2^-53 of 2^15, 3.6e-12: together within kValueError.
+[[gnu::always_inline]] inline std::int32_t FastTone::RampSample(std::int32_t k, long double gain) {
+    if (!IsFast(k)) {
+        return ExactRampSample(k, gain);
+    }
+    const double value = static_cast<double>(static_cast<long double>(FastValue(k)) * gain);
+    const double nearest = fast_tone_detail::RoundToInteger(value);
+    if (std::fabs(value - nearest) > 0.5 - kGuardBand) {
+        return ExactRampSample(k, gain);
+    }
+    return static_cast<std::int32_t>(nearest);
 }
 
 // Why a value more than kGuardBand from a half rounds as ToneValue's does. For |Amplitude| at

@@ -193,6 +193,62 @@ TEST(FastToneTest, SettingsOutsideTheWindowsRangesMatchToneValue) {
     }
 }
 
+// A raised cosine's gain at sample j of a ramp of ramp samples, as the keyer's ramps take it.
+long double RampGainOf(std::int32_t j, std::int32_t ramp) {
+    return (1.0L - std::cos(std::acos(-1.0L) * (2 * j - 1) / (2 * ramp))) / 2.0L;
+}
+
+std::int32_t ExactRampSample(const GeneratorSettings& settings, std::int32_t k, long double gain) {
+    return SampleWord(static_cast<double>(static_cast<long double>(ToneValue(settings, k)) * gain));
+}
+
+// A ramp's samples, the exact product of ToneValue and the gain rounded to a double, over
+// rising and falling ramps at the start and the end of a long burst: the fast path gives the
+// same integers, and products within a millionth of a half go to the exact one.
+TEST(FastToneTest, RampSamplesMatchTheExactProducts) {
+    constexpr std::int32_t kRamp = 240;
+    for (const std::int32_t rate : {8000, 11025, 48000}) {
+        for (std::int32_t pitch = 300; pitch <= 2500; pitch += 37) {
+            for (const std::int32_t amplitude : {32767, 26214, 12345}) {
+                GeneratorSettings settings;
+                settings.SampleRate = rate;
+                settings.Pitch = pitch;
+                settings.Amplitude = amplitude;
+                FastTone tone(settings);
+                const std::int32_t m = rate / 4;
+                for (std::int32_t j = 1; j <= kRamp; ++j) {
+                    const long double gain = RampGainOf(j, kRamp);
+                    for (const std::int32_t k : {j, m - j + 1}) {
+                        ASSERT_EQ(tone.RampSample(k, gain), ExactRampSample(settings, k, gain))
+                            << "pitch " << pitch << ", rate " << rate << ", k " << k;
+                    }
+                }
+            }
+        }
+    }
+    struct Case {
+        std::int32_t pitch;
+        std::int32_t k;
+        std::int32_t j;
+        std::int32_t sample;
+    };
+    // At 11025 Hz, amplitude 32767, a ramp of 240 samples.
+    const Case near_a_half[] = {
+        {616, 199, 199, 20639},    // 20638.500000158383
+        {952, 2558, 199, -20639},  // -20638.500000158383
+        {2084, 214, 214, 9569},    // 9569.499999402533
+    };
+    for (const Case& c : near_a_half) {
+        GeneratorSettings settings;
+        settings.SampleRate = 11025;
+        settings.Pitch = c.pitch;
+        settings.Amplitude = 32767;
+        FastTone tone(settings);
+        EXPECT_EQ(tone.RampSample(c.k, RampGainOf(c.j, 240)), c.sample) << c.pitch;
+        EXPECT_EQ(tone.fallback_count(), 1) << c.pitch;
+    }
+}
+
 // The settings are read at every sample, and a rate of 0 fails where ToneValue fails.
 TEST(FastToneTest, FollowsSettingsChangedBetweenSamples) {
     GeneratorSettings settings;
