@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -54,33 +55,38 @@ private:
     std::vector<std::size_t> sizes_;
 };
 
+// The shortest ring, the band's own, and the longest one the band stage makes.
 TEST(SignalsAheadTest, TheReaderGetsTheSignalsSumInOrderWhateverItsBlocks) {
-    CountingSignal ones(1);
-    CountingSignal halves(0.5);
-    std::vector<double> read;
-    {
-        SignalsAhead ahead({&ones, &halves});
-        // Many times round the ring, in blocks of odd sizes from 1 to several chunks, each
-        // peeked at a smaller size first, as a reader that takes less than it looked at.
-        constexpr std::size_t kCount =
-            4 * SignalsAhead::kChunkSamples * static_cast<std::size_t>(SignalsAhead::kChunks);
-        for (std::size_t piece = 1; read.size() < kCount; piece = piece * 7 % 10007 + 1) {
-            const std::size_t want = std::min(piece, kCount - read.size());
-            const std::span<const double> first = ahead.Peek(std::max<std::size_t>(1, want / 2));
-            ASSERT_FALSE(first.empty());
-            const double first_value = first.front();
-            const std::vector<double> block = Read(ahead, want);
-            ASSERT_EQ(block.front(), first_value);
-            read.insert(read.end(), block.begin(), block.end());
+    for (const std::int64_t chunks :
+         {std::int64_t{2}, SignalsAhead::kChunks, SignalsAhead::ChunksFor(48000)}) {
+        CountingSignal ones(1);
+        CountingSignal halves(0.5);
+        std::vector<double> read;
+        {
+            SignalsAhead ahead({&ones, &halves}, chunks);
+            // Several times round the ring, in blocks of odd sizes from 1 to several chunks,
+            // each peeked at a smaller size first, as a reader that takes less than it looked at.
+            const std::size_t count =
+                4 * SignalsAhead::kChunkSamples * static_cast<std::size_t>(chunks);
+            for (std::size_t piece = 1; read.size() < count; piece = piece * 7 % 10007 + 1) {
+                const std::size_t want = std::min(piece, count - read.size());
+                const std::span<const double> first =
+                    ahead.Peek(std::max<std::size_t>(1, want / 2));
+                ASSERT_FALSE(first.empty());
+                const double first_value = first.front();
+                const std::vector<double> block = Read(ahead, want);
+                ASSERT_EQ(block.front(), first_value);
+                read.insert(read.end(), block.begin(), block.end());
+            }
+        }  // the thread stopped and joined while its ring is full
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            ASSERT_EQ(read[i], 1.5 * static_cast<double>(i)) << i << " of a ring of " << chunks;
         }
-    }  // the thread stopped and joined while its ring is full
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        ASSERT_EQ(read[i], 1.5 * static_cast<double>(i)) << i;
-    }
-    for (const CountingSignal* signal : {&ones, &halves}) {
-        ASSERT_FALSE(signal->Sizes().empty());
-        for (const std::size_t size : signal->Sizes()) {
-            ASSERT_EQ(size, SignalsAhead::kChunkSamples);
+        for (const CountingSignal* signal : {&ones, &halves}) {
+            ASSERT_FALSE(signal->Sizes().empty());
+            for (const std::size_t size : signal->Sizes()) {
+                ASSERT_EQ(size, SignalsAhead::kChunkSamples);
+            }
         }
     }
 }
