@@ -3,11 +3,13 @@
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/mainloop.h>
+#include <pulse/sample.h>
 #include <pulse/stream.h>
 
 #include <algorithm>
 
 #include "cli/messages/i18n.h"
+#include "cli/process/library_structure.h"
 #include "cli/process/stop_signal.h"
 #include "synth/settings/errors.h"
 
@@ -16,6 +18,9 @@ namespace tolvek::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A stream's sample format: its sample type, rate and channels.
+using StreamFormat = ParameterStructure<&pa_stream_new, 2>;
 
 constexpr std::size_t kBytesPerSample = sizeof(std::int16_t);
 constexpr pa_usec_t kMicrosecondsPerMillisecond = 1000;
@@ -129,9 +134,10 @@ void PulsePlayback::Open(std::int32_t sample_rate) {
         return;
     }
     stream_.reset();
-    const pa_sample_spec sample_format{
+    const StreamFormat sample_format{
         .format = PA_SAMPLE_S16LE, .rate = static_cast<std::uint32_t>(sample_rate), .channels = 1};
-    if (sample_rate <= 0 || pa_sample_spec_valid(&sample_format) == 0) {
+    // 16-bit mono is always a valid format: only the rate is the user's.
+    if (sample_rate <= 0 || pa_sample_rate_valid(sample_format.rate) == 0) {
         throw JobRefusedError(
             Format(Tr("The sound server cannot play a sample rate of %d Hz"), sample_rate));
     }

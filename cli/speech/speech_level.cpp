@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 
+#include "cli/speech/resampler_samples.h"
 #include "synth/settings/errors.h"
 
 namespace tolvek::cli {
@@ -18,14 +21,20 @@ std::vector<double> Resampled(std::span<const std::int16_t> speech, std::int32_t
     const auto count = static_cast<std::size_t>(
         std::ceil(static_cast<long double>(speech.size()) * to_rate / from_rate));
     std::vector<double> out(count + 1);
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_FLOAT64_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    // One thread: the samples never depend on how work was shared.
-    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    const ResamplerSamples samples = Int16InDoublesOut();
+    soxr_error_t error = nullptr;
+    // A resampler made without further choices is of high quality and runs on one thread:
+    // the samples never depend on how work was shared.
+    const std::unique_ptr<std::remove_pointer_t<soxr_t>, decltype(&soxr_delete)> resampler(
+        soxr_create(from_rate, to_rate, 1, &error, &samples, nullptr, nullptr), &soxr_delete);
+    if (error != nullptr) {
+        throw JobRefusedError(error);
+    }
+    // The length inverted: the whole speech and the end of the input in one call, as
+    // libsoxr's own one-shot resampling hands them over.
     std::size_t done = 0;
-    const soxr_error_t error =
-        soxr_oneshot(from_rate, to_rate, 1, speech.data(), speech.size(), nullptr, out.data(),
-                     out.size(), &done, &io, &quality, &runtime);
+    error = soxr_process(resampler.get(), speech.data(), ~speech.size(), nullptr, out.data(),
+                         out.size(), &done);
     if (error != nullptr) {
         throw JobRefusedError(error);
     }

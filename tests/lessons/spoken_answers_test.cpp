@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/speech/resampler_samples.h"
 #include "cli_runner.h"
 #include "keyed_sound.h"
 #include "sound_file.h"
@@ -41,9 +42,9 @@ std::string FileBytes(const std::filesystem::path& path) {
 std::vector<double> Resampled(const std::vector<std::int16_t>& speech, int rate) {
     std::vector<double> out(speech.size() * kRate / rate + 16);
     std::size_t done = 0;
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_FLOAT64_I);
+    const cli::ResamplerSamples samples = cli::Int16InDoublesOut();
     EXPECT_EQ(soxr_oneshot(rate, kRate, 1, speech.data(), speech.size(), nullptr, out.data(),
-                           out.size(), &done, &io, nullptr, nullptr),
+                           out.size(), &done, &samples, nullptr, nullptr),
               nullptr);
     out.resize(done);
     const auto loud = [](double value) { return std::fabs(value) >= 1.0 / 32768; };
