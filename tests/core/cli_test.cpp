@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <regex>
+#include <sstream>
 
 #include "child_process.h"
 #include "cli_runner.h"
@@ -257,7 +259,26 @@ TEST_F(CliTest, ArgumentsNotUnderstoodAreNamedInTheirOrder) {
     }());
 }
 
-// The most threads a process had at once, looked at until it ends.
+// Whether the task whose /proc folder is task is still a working thread: one the program has
+// joined lingers there while the kernel ends it, marked as exiting (PF_EXITING in the flags,
+// the ninth field of its stat).
+bool WorkingThread(const std::filesystem::path& task) {
+    constexpr unsigned long kExiting = 0x4;
+    std::ifstream stat(task / "stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(") ") == std::string::npos) {
+        return false;  // gone meanwhile
+    }
+    std::istringstream fields(line.substr(line.rfind(") ") + 2));
+    std::string skipped;
+    for (int field = 3; field < 9; ++field) {
+        fields >> skipped;
+    }
+    unsigned long flags = 0;
+    return static_cast<bool>(fields >> flags) && (flags & kExiting) == 0;
+}
+
+// The most working threads a process had at once, looked at until it ends.
 std::pair<test::ProcessResult, std::size_t> RunCountingThreads(const test::Command& command) {
     test::ChildProcess child(command);
     const std::string tasks = "/proc/" + std::to_string(child.pid()) + "/task";
@@ -271,7 +292,7 @@ std::pair<test::ProcessResult, std::size_t> RunCountingThreads(const test::Comma
         std::size_t threads = 0;
         for (std::filesystem::directory_iterator it(tasks, gone), end; !gone && it != end;
              it.increment(gone)) {
-            ++threads;
+            threads += WorkingThread(it->path()) ? 1 : 0;
         }
         most = std::max(most, threads);
     }
@@ -302,6 +323,8 @@ TEST_F(CliTest, EveryCommandTakesJobsAndKeepsToThem) {
             const auto [result, threads] = RunCountingThreads({.args = args});
             ASSERT_EQ(result.exit_code, 0) << command[0] << ": " << result.err;
             EXPECT_LE(threads, static_cast<std::size_t>(jobs) + 2) << command[0] << ' ' << jobs;
+            // The keyer's and the feeding thread at least, so the count sees threads at all.
+            EXPECT_GE(threads, 2U) << command[0] << ' ' << jobs;
             if (first.empty()) {
                 first = ReadFileBytes(out);
             } else {
