@@ -9,6 +9,7 @@
 #include "cli/messages/i18n.h"
 #include "cli/options/on_air_lesson_options.h"
 #include "cli/options/option_checks.h"
+#include "synth/jobs/output_path.h"
 
 namespace tolvek::cli {
 
@@ -155,8 +156,7 @@ std::string KeyPathFor(const std::string& output, const PracticeOptions& options
     }
     // A key given is not told to be given.
     const bool named = !options.key.empty();
-    std::error_code ignored;
-    if (key == output || std::filesystem::equivalent(key, output, ignored)) {
+    if (NameTheSameFile(key, output)) {
         throw CLI::ValidationError(
             "--key",
             Format(named ? Tr("the answer key would replace the sound file %s")
@@ -166,8 +166,7 @@ std::string KeyPathFor(const std::string& output, const PracticeOptions& options
     }
     // The word list is read before the key is written: the key must not replace it.
     const std::string& words = options.words_file;
-    if (!words.empty() && words != "-" &&
-        (key == words || std::filesystem::equivalent(key, words, ignored))) {
+    if (!words.empty() && words != "-" && NameTheSameFile(key, words)) {
         throw CLI::ValidationError(
             "--key",
             Format(named ? Tr("the answer key would replace the word list %s")

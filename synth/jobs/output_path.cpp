@@ -46,9 +46,12 @@ bool SamePath(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+bool NameTheSameFile(const std::string& a, const std::string& b) {
+    return a == b || SameInode(a, b) || SamePath(a, b);
+}
+
 void CheckNotSameFile(const std::string& text_path, const std::string& output_path) {
-    if (text_path == output_path || SameInode(text_path, output_path) ||
-        SamePath(text_path, output_path)) {
+    if (NameTheSameFile(text_path, output_path)) {
         throw JobRefusedError(FailureCode::kOutputIsTextFile, {output_path});
     }
 }

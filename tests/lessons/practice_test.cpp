@@ -249,6 +249,31 @@ TEST_F(PracticeTest, AFailureTouchesNeitherFile) {
     EXPECT_EQ(Cli({"practice", "--format", "wav", "-o", dir_.File("lesson.txt")}).exit_code, 2);
 }
 
+// A key that names the sound file by another spelling is refused too, before either file
+// exists: otherwise the key would be written over the finished sound.
+TEST_F(PracticeTest, AKeySpelledAsTheSoundFileIsRefused) {
+    std::filesystem::create_directory(dir_.File("sub"));
+    const std::string folder = dir_.path().string();
+    const std::vector<std::string> spellings[] = {
+        {"-o", "lesson.mp3", "--key", "./lesson.mp3"},
+        {"-o", "./lesson.wav", "--key", "lesson.wav"},
+        {"-o", "lesson.ogg", "--key", folder + "/lesson.ogg"},
+        {"-o", "sub/lesson.flac", "--key", "sub/../sub/lesson.flac"},
+        {"-o", "lesson.wav", "--key", "sub/../lesson.wav"},
+    };
+    for (const std::vector<std::string>& spelling : spellings) {
+        std::vector<std::string> args = {TOLVEK_CLI_PATH, "practice", "--minutes", "1"};
+        args.insert(args.end(), spelling.begin(), spelling.end());
+        const test::ProcessResult result =
+            test::RunProcess({.args = args, .locale = test::kEnglishLocale, .folder = folder});
+        EXPECT_EQ(result.exit_code, 2) << spelling[3] << ": " << result.err;
+        EXPECT_NE(result.err.find("would replace the sound file " + spelling[1]), std::string::npos)
+            << result.err;
+        EXPECT_EQ(dir_.Names(), std::vector<std::string>{"sub"}) << spelling[3];
+        EXPECT_TRUE(std::filesystem::is_empty(dir_.File("sub"))) << spelling[3];
+    }
+}
+
 // An option that the lesson would not use is refused, and a refusal names the option given
 // and the limit that holds.
 TEST_F(PracticeTest, AnOptionTheLessonWouldNotUseIsRefusedAndEachRefusalNamesItsOwn) {
