@@ -130,7 +130,7 @@ CommandLine::CommandLine(const char* version)
     AddSpeechOptions(practice_command, options_.speech);
 
     CLI::App& play_command = *app_.add_subcommand(
-        "play", Tr("play the lines of standard input on the sound server, each as it comes"));
+        "play", Tr("plays the lines of standard input on the sound server, each as it comes"));
     play_command.group(Tr("Subcommands"));
     AddSettingOptions(play_command, options_);
     AddMorseOptions(play_command, options_);

@@ -69,7 +69,7 @@ void AddKeyingOptions(CLI::App& command, KeyingOptions& options) {
                     Tr("rows for --charset extended's mapping of characters without a code, "
                        "before its own: one a line, the character (or U+20AC), white space, "
                        "what it keys; e.g. a line \"ø OE\""))
-        ->type_name(Tr("FILE"))
+        ->type_name("FILE")
         ->group(Tr(kGroup));
     command
         .add_flag("--strict", options.strict,

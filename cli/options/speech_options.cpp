@@ -1,6 +1,7 @@
 #include "cli/options/speech_options.h"
 
 #include "cli/messages/i18n.h"
+#include "cli/options/option_checks.h"
 
 namespace tolvek::cli {
 
@@ -23,7 +24,7 @@ void AddSpeechOptions(CLI::App& command, SpeechOptions& options) {
                     Tr("what is spoken: group (spelled), word or line (read); default group for "
                        "practice, word for text"))
         ->type_name("UNIT")
-        ->check(CLI::IsMember({"group", "word", "line"}))
+        ->transform(OneOf({"group", "word", "line"}))
         ->needs(speak)
         ->group(Tr(kGroup));
     command

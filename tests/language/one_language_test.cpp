@@ -196,6 +196,8 @@ TEST_F(OneLanguageTest, HelpAndVersionSpeakTheLocalesLanguage) {
                                                      {"string", "--help"},
                                                      {"sine", "-h"},
                                                      {"text", "--help"},
+                                                     {"practice", "--help"},
+                                                     {"play", "--help"},
                                                      {"--version"}}) {
             const test::ProcessResult result = test::RunCli(args, {.locale = locale});
             EXPECT_EQ(result.exit_code, 0) << args[0];
@@ -212,6 +214,33 @@ TEST_F(OneLanguageTest, HelpAndVersionSpeakTheLocalesLanguage) {
                                    : "letters per minute, 10 to 500"),
                   std::string::npos)
             << help;
+    }
+}
+
+// The placeholders of the options' values in every command's help, as "--key FILE" shows them.
+std::set<std::string> Placeholders(const char* locale) {
+    std::set<std::string> found;
+    const std::regex placeholder(R"(--[a-z-]+ ([A-Z][A-Z_]*)\b)");
+    for (const char* command : {"string", "sine", "text", "practice", "play"}) {
+        const std::string help = test::RunCli({command, "--help"}, {.locale = locale}).out;
+        for (auto it = std::sregex_iterator(help.begin(), help.end(), placeholder);
+             it != std::sregex_iterator(); ++it) {
+            found.insert((*it)[1].str());
+        }
+    }
+    return found;
+}
+
+// The German help names the options' values in German too: an English placeholder there is
+// one that units and names alone may share.
+TEST_F(OneLanguageTest, TheHelpNamesTheValuesInItsOwnLanguage) {
+    const std::set<std::string> english = Placeholders(test::kEnglishLocale);
+    const std::set<std::string> german = Placeholders(test::kGermanLocale);
+    EXPECT_TRUE(english.count("FILE") != 0 && english.count("PERCENT") != 0) << english.size();
+    const std::set<std::string> shared = {"N",    "S",      "MS",   "HZ",  "DB",
+                                          "KBPS", "SNR_DB", "NAME", "TEXT"};
+    for (const std::string& name : german) {
+        EXPECT_TRUE(shared.count(name) != 0 || english.count(name) == 0) << name;
     }
 }
 
