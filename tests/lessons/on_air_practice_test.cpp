@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,8 +125,90 @@ TEST_F(OnAirPracticeTest, EveryContestKeysItsExchangeAndCutNumbersKeyAsOperators
     }
 }
 
+// A station's exchange and town go with its call, as on the air: a zone of its prefix, a
+// state of its district, a province of Canada, a power outside them, and weather that
+// agrees with its temperature.
+TEST_F(OnAirPracticeTest, EveryExchangeFitsItsCall) {
+    const std::string power = "(100|KW|500|400|200|50|5|1000)";
+    // A call of the 48 states in district 7 (K7, WA7, AA7 but not KL7, KH7, KP7).
+    const std::string us7 = "^([KWN][A-GI-KM-OQ-Z]?|AA)7";
+    struct Fit {
+        std::string contest;
+        std::string call;      // a pattern of the call
+        std::string exchange;  // what follows its 5NN
+    };
+    const Fit fits[] = {
+        {"cqww", "^D[LKJOB][0-9]", "14"},
+        {"cqww", "^JA", "25"},
+        {"cqww", "^LU", "13"},
+        {"cqww", "^VE7", "3"},
+        {"cqww", us7, "3"},
+        {"cqww", "^[KWN]L", "1"},
+        {"arrldx", us7, "(AZ|ID|MT|NV|OR|UT|WA|WY)"},
+        {"arrldx", "^VE", "(NS|QC|ON|MB|SK|AB|BC|NT|NB|NL|PE|YT|NU)"},
+        {"arrldx", "^[KWN][HLP]", power},
+        {"arrldx", "^(D[LKJOB]|JA|G|VK)[0-9]", power},
+    };
+    std::map<std::string, std::vector<std::string>> keys;
+    for (const char* contest : {"cqww", "arrldx"}) {
+        keys[contest] = Lines(Lesson({"--contest", contest, "--minutes", "30", "--tempo", "500"}));
+    }
+    for (const Fit& fit : fits) {
+        const std::regex call(fit.call);
+        const std::regex exchange("^\\S+ 5NN " + fit.exchange + " $");
+        int seen = 0;
+        for (const std::string& line : keys[fit.contest]) {
+            if (std::regex_search(line, call)) {
+                ++seen;
+                EXPECT_TRUE(std::regex_match(line, exchange)) << fit.contest << ": " << line;
+            }
+        }
+        EXPECT_GT(seen, 0) << fit.contest << " " << fit.call;
+    }
+
+    std::map<std::string, std::pair<int, int>> temperatures;
+    const std::regex weather("WX ([A-Z]+) ([0-9]+)C");
+    const std::string contacts = Lesson({"--qso", "--minutes", "30", "--tempo", "500"});
+    for (auto it = std::sregex_iterator(contacts.begin(), contacts.end(), weather);
+         it != std::sregex_iterator(); ++it) {
+        const int degrees = std::stoi((*it)[2]);
+        auto [place, fresh] = temperatures.try_emplace((*it)[1], degrees, degrees);
+        place->second = {std::min(place->second.first, degrees),
+                         std::max(place->second.second, degrees)};
+    }
+    EXPECT_LE(temperatures["SNOW"].second, 2);
+    EXPECT_LE(temperatures["COLD"].second, 10);
+    EXPECT_GE(temperatures["HOT"].first, 25);
+    // "X DE Y = ... QTH T" tells Y's town: a German station's is in Germany, a Japanese one's
+    // in Japan.
+    const std::set<std::string> in_germany = {"BERLIN",    "MUNICH",  "HAMBURG",   "COLOGNE",
+                                              "BREMEN",    "DRESDEN", "LEIPZIG",   "HANOVER",
+                                              "STUTTGART", "KIEL",    "FRANKFURT", "BONN"};
+    const std::set<std::string> in_japan = {"TOKYO", "OSAKA", "KYOTO", "NAGOYA", "SAPPORO"};
+    const std::regex told("^\\S+ DE (\\S+) = .*= QTH (\\S+) ");
+    int germans = 0;
+    int japanese = 0;
+    for (const std::string& line : Lines(contacts)) {
+        std::smatch over;
+        if (!std::regex_search(line, over, told)) {
+            continue;
+        }
+        const std::string call = over[1];
+        const std::string town = over[2];
+        if (std::regex_search(call, std::regex("^D[LKJOB][0-9]"))) {
+            ++germans;
+            EXPECT_EQ(in_germany.count(town), 1U) << line;
+        } else if (call.starts_with("JA")) {
+            ++japanese;
+            EXPECT_EQ(in_japan.count(town), 1U) << line;
+        }
+    }
+    EXPECT_GT(germans, 0);
+    EXPECT_GT(japanese, 0);
+}
+
 TEST_F(OnAirPracticeTest, AContactRunsFromCqTo73BetweenTwoCalls) {
-    const std::vector<std::string> lines = Lines(Lesson({"--qso", "--minutes", "4"}));
+    const std::vector<std::string> lines = Lines(Lesson({"--qso", "--minutes", "5"}));
     ASSERT_GE(lines.size(), 6U);
     std::smatch cq;
     ASSERT_TRUE(std::regex_match(lines[0], cq, std::regex("^CQ CQ CQ DE (\\S+) \\1 K $")))

@@ -1,20 +1,14 @@
 #include "cli/lesson/draw/contest_exchange.h"
 
+#include "cli/lesson/draw/call_area.h"
 #include "cli/lesson/draw/on_air_lists.h"
 
 namespace tolvek::cli {
 
 namespace {
 
-constexpr std::int64_t kHighestZone = 40;
 constexpr std::int64_t kHighestSerial = 1999;
 constexpr std::int64_t kHighestMember = 3999;
-
-// Whether a call is from the United States or Canada, whose stations send their state.
-bool IsNorthAmerican(const std::string& call) {
-    return call[0] == 'K' || call[0] == 'W' || call[0] == 'N' || call.starts_with("AA") ||
-           call.starts_with("VE");
-}
 
 // A serial as contest loggers send it, padded to three digits: 7 is 007.
 std::string SerialText(std::int64_t serial) {
@@ -28,10 +22,14 @@ std::string ContestExchange(Contest contest, LessonDraw& draw) {
     const std::string call = draw.Callsign();
     switch (contest) {
         case Contest::kCqww:
-            return call + " 5NN " + std::to_string(draw.Number(1, kHighestZone));
-        case Contest::kArrlDx:
+            return call + " 5NN " + std::to_string(AreaOf(call).cq_zone);
+        case Contest::kArrlDx: {
+            // The 48 states and Canada send their own state or province, the rest their power.
+            const CallArea area = AreaOf(call);
             return call + " 5NN " +
-                   (IsNorthAmerican(call) ? draw.Pick(kStatesAndProvinces) : draw.Pick(kPowers));
+                   (area.arrl_sections.empty() ? draw.Pick(kPowers)
+                                               : draw.Pick(area.arrl_sections));
+        }
         case Contest::kSerial:
             return call + " 5NN " + SerialText(draw.Number(1, kHighestSerial));
         case Contest::kCwt:

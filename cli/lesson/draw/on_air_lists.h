@@ -12,12 +12,6 @@ inline constexpr std::array<const char*, 30> kOperatorNames = {
     "ANN",  "SUE", "MARY",  "EVA", "LARS",  "OLE",  "ERIK", "PIERRE", "LUC",  "MARCO",
 };
 
-inline constexpr std::array<const char*, 24> kTowns = {
-    "BERLIN", "MUNICH", "HAMBURG", "VIENNA", "ZURICH", "PARIS",  "LONDON", "MADRID",
-    "ROME",   "OSLO",   "PRAGUE",  "WARSAW", "DENVER", "BOSTON", "DALLAS", "TORONTO",
-    "TOKYO",  "SYDNEY", "DUBLIN",  "LISBON", "BERN",   "GRAZ",   "BREMEN", "LEIPZIG",
-};
-
 inline constexpr std::array<const char*, 10> kRigs = {
     "IC7300", "K3", "FT991", "TS590", "FT817", "KX2", "IC705", "K4", "FTDX10", "HOMEBREW",
 };
@@ -26,23 +20,29 @@ inline constexpr std::array<const char*, 8> kAntennas = {
     "DIPOLE", "VERTICAL", "YAGI", "EFHW", "LOOP", "GP", "WINDOM", "LW",
 };
 
-inline constexpr std::array<const char*, 9> kWeathers = {
-    "SUNNY", "CLOUDY", "RAIN", "SNOW", "FOG", "WINDY", "CLEAR", "HOT", "COLD",
+// The weathers with the temperatures that go with each, in degrees Celsius.
+struct Weather {
+    const char* word;
+    int coldest;
+    int warmest;
 };
+inline constexpr std::array<Weather, 9> kWeathers = {{
+    {"SUNNY", 12, 30},
+    {"CLOUDY", 5, 22},
+    {"RAIN", 6, 20},
+    {"SNOW", 0, 2},
+    {"FOG", 2, 14},
+    {"WINDY", 4, 20},
+    {"CLEAR", 8, 28},
+    {"HOT", 30, 38},
+    {"COLD", 0, 6},
+}};
 
 inline constexpr std::array<const char*, 7> kReports = {
     "599", "589", "579", "569", "559", "549", "449",
 };
 
 inline constexpr std::array<const char*, 3> kGreetings = {"GM", "GA", "GE"};
-
-// The states of the United States and the provinces of Canada, as ARRL DX asks of them.
-inline constexpr std::array<const char*, 60> kStatesAndProvinces = {
-    "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "FL", "GA", "HI", "ID", "IL", "IN", "IA",
-    "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH", "NJ",
-    "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VT",
-    "VA", "WA", "WV", "WI", "WY", "ON", "QC", "BC", "AB", "MB", "SK", "NS", "NB", "NL", "PE",
-};
 
 // The powers that stations outside North America send in ARRL DX.
 inline constexpr std::array<const char*, 8> kPowers = {

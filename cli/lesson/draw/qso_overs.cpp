@@ -1,13 +1,11 @@
 #include "cli/lesson/draw/qso_overs.h"
 
+#include "cli/lesson/draw/call_area.h"
 #include "cli/lesson/draw/on_air_lists.h"
 
 namespace tolvek::cli {
 
 namespace {
-
-constexpr std::int64_t kColdest = 1;
-constexpr std::int64_t kWarmest = 35;
 
 // What one station tells of itself.
 struct Station {
@@ -23,11 +21,16 @@ Station DrawStation(LessonDraw& draw) {
     Station station;
     station.call = draw.Callsign();
     station.name = draw.Pick(kOperatorNames);
-    station.town = draw.Pick(kTowns);
+    station.town = draw.Pick(AreaOf(station.call).towns);
     station.rig = draw.Pick(kRigs);
     station.antenna = draw.Pick(kAntennas);
-    station.weather =
-        draw.Pick(kWeathers) + " " + std::to_string(draw.Number(kColdest, kWarmest)) + "C";
+    // Weighed by its word as Pick weighs a list's entries.
+    const Weather* weather = nullptr;
+    do {
+        weather = &kWeathers[draw.WordIndex(kWeathers.size())];
+    } while (!draw.Keeps(weather->word));
+    station.weather = std::string(weather->word) + " " +
+                      std::to_string(draw.Number(weather->coldest, weather->warmest)) + "C";
     return station;
 }
 
