@@ -88,10 +88,12 @@ void CheckKeyable(const LessonPlan& plan, const GeneratorSettings& settings,
     }
 }
 
-std::string DrawLesson(const LessonPlan& plan, std::uint64_t seed,
+std::string DrawLesson(const LessonPlan& plan, std::string word_list, std::uint64_t seed,
                        const GeneratorSettings& settings, const KeyingStyle& style) {
-    const WordList words =
-        plan.kind == LessonPlan::Kind::kWords ? ReadWordList(plan.words_file) : WordList("");
+    const WordList words(std::move(word_list));
+    if (plan.kind == LessonPlan::Kind::kWords && words.size() == 0) {
+        throw JobRefusedError(Tr("The word list holds no word."));
+    }
     LessonDraw draw(seed, plan.emphasized);
     QsoOvers overs(draw);
     const ItemSource next = [&]() -> std::string {

@@ -14,9 +14,10 @@ void CheckKeyable(const LessonPlan& plan, const GeneratorSettings& settings,
                   const KeyingStyle& style);
 
 // The lesson's answer key, drawn with seed until its sound holds the plan's minutes at the
-// settings and style; reads the word list first. Raises JobRefusedError for a lesson of no
-// sound (a word list whose words have no pattern).
-std::string DrawLesson(const LessonPlan& plan, std::uint64_t seed,
+// settings and style; words from word_list, the text of the plan's word list (read with
+// ReadWordListText), for a lesson of words. Raises JobRefusedError for a list without a word
+// and for a lesson of no sound (a word list whose words have no pattern).
+std::string DrawLesson(const LessonPlan& plan, std::string word_list, std::uint64_t seed,
                        const GeneratorSettings& settings, const KeyingStyle& style);
 
 // The text the lesson's sound keys: its answer key, with the numbers cut where the plan cuts

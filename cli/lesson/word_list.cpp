@@ -75,7 +75,7 @@ std::string_view WordList::operator[](std::size_t index) const {
     return word;
 }
 
-WordList ReadWordList(const std::string& path) {
+std::string ReadWordListText(const std::string& path) {
     CheckTextInput(path);
     std::ifstream file;
     if (path != "-") {
@@ -85,11 +85,7 @@ WordList ReadWordList(const std::string& path) {
     std::error_code unknown;
     std::uintmax_t size = std::filesystem::file_size(path == "-" ? "/dev/stdin" : path, unknown);
     size = unknown ? 0 : size;
-    const WordList words(ReadAll(path == "-" ? std::cin : file, size, path));
-    if (words.size() == 0) {
-        throw JobRefusedError(Tr("The word list holds no word."));
-    }
-    return words;
+    return ReadAll(path == "-" ? std::cin : file, size, path);
 }
 
 }  // namespace tolvek::cli

@@ -27,9 +27,8 @@ private:
     std::size_t count_ = 0;
 };
 
-// Reads the list at path, or standard input for "-". Raises the IoError or JobRefusedError of
-// an input that cannot be read (missing, a folder, a device), and JobRefusedError for a list
-// without a word.
-WordList ReadWordList(const std::string& path);
+// The text of the list at path, or of standard input for "-". Raises the IoError or
+// JobRefusedError of an input that cannot be read (missing, a folder, a device).
+std::string ReadWordListText(const std::string& path);
 
 }  // namespace tolvek::cli

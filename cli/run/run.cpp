@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/lesson/practice.h"
+#include "cli/lesson/word_list.h"
 #include "cli/messages/failure_text.h"
 #include "cli/messages/i18n.h"
 #include "cli/messages/left_out_report.h"
@@ -57,17 +58,35 @@ int RunPractice(const RunPlan& plan, const StandardStreams& streams, WrittenFile
     if (!plan.play) {
         CheckLessonTargets(plan.key_path, plan.output, record);
     }
+    const std::string& list_path = plan.lesson.words_file;
+    const auto told_by_list = [&](const TolvekError& error) {
+        std::fprintf(stderr, "%s\n", FailureText(error, {}, list_path + ": ").c_str());
+        return kExitJobFailed;
+    };
+    std::string list;
+    if (plan.lesson.kind == LessonPlan::Kind::kWords) {
+        try {
+            if (list_path == "-" && !streams.input_open) {
+                throw JobRefusedError(Tr("Standard input is closed"));
+            }
+            list = ReadWordListText(list_path);
+        } catch (const TolvekError& error) {
+            return told_by_list(error);
+        }
+        // Refused for the list's own characters, wherever they stand in it and whichever
+        // words the draw would take.
+        if (plan.strict) {
+            const LeftOutNote list_note(list_path == "-" ? Tr("standard input") : list_path, list,
+                                        plan);
+        }
+    }
     std::string lesson;
     try {
-        if (plan.lesson.words_file == "-" && !streams.input_open) {
-            throw JobRefusedError(Tr("Standard input is closed"));
-        }
-        lesson = DrawLesson(plan.lesson, plan.seed, plan.settings, plan.style);
+        lesson = DrawLesson(plan.lesson, std::move(list), plan.seed, plan.settings, plan.style);
     } catch (const StopError&) {
         throw;
     } catch (const TolvekError& error) {
-        std::fprintf(stderr, "%s\n", FailureText(error, {}, plan.lesson.words_file + ": ").c_str());
-        return kExitJobFailed;
+        return told_by_list(error);
     }
     const LeftOutNote note(plan.key_path, lesson, plan);
     if (plan.play) {

@@ -83,14 +83,15 @@ TEST_F(LeftOutCliTest, StrictRefusesATextThatLeavesSomethingOutBeforeAnyFile) {
         test::RunCli({"string", "--strict", "-o", wav_, "Grüße"}, {.locale = test::kEnglishLocale});
     EXPECT_EQ(string.exit_code, 1);
     EXPECT_FALSE(fs::exists(wav_));
-    // A lesson's words are its text: neither the sound nor its key is written.
+    // A lesson's word list is refused for its own characters: neither the sound nor its key
+    // is written.
     const std::string words = dir_.File("woerter.txt");
     test::WriteFileBytes(words, "CQ ¶\n");
     const std::string lesson_wav = dir_.File("lektion.wav");
     const test::ProcessResult lesson = test::RunCli(
         {"practice", "--strict", "--words", words, "--minutes", "1", "-o", lesson_wav});
     EXPECT_EQ(lesson.exit_code, 1);
-    EXPECT_EQ(lesson.err.rfind(dir_.File("lektion.txt") + ": ", 0), 0U) << lesson.err;
+    EXPECT_EQ(lesson.err.rfind(words + ": ", 0), 0U) << lesson.err;
     EXPECT_FALSE(fs::exists(lesson_wav));
     EXPECT_FALSE(fs::exists(dir_.File("lektion.txt")));
 }

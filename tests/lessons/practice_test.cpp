@@ -249,6 +249,34 @@ TEST_F(PracticeTest, AFailureTouchesNeitherFile) {
     EXPECT_EQ(Cli({"practice", "--format", "wav", "-o", dir_.File("lesson.txt")}).exit_code, 2);
 }
 
+// With --strict a word list is refused for its own characters, told where they stand in it,
+// whichever words a lesson would draw; nothing is written.
+TEST_F(PracticeTest, WithStrictAWordListIsRefusedWhereItHoldsACharacterWithoutCode) {
+    const std::string list = dir_.File("words.txt");
+    test::WriteFileBytes(list, "CQ DE\nTEST\n  AB<C K\n");
+    const std::vector<std::string> lesson = {"practice", "--strict", "--minutes", "1",
+                                             "--seed",   "1",        "-o",        sound_};
+    for (const bool from_input : {false, true}) {
+        std::vector<std::string> args = lesson;
+        args.insert(args.end(), {"--words", from_input ? "-" : list});
+        if (from_input) {
+            args.insert(args.end(), {"--key", key_});
+        }
+        args.insert(args.begin(), TOLVEK_CLI_PATH);
+        const test::ProcessResult result =
+            test::RunProcess({.args = args,
+                              .locale = test::kEnglishLocale,
+                              .stdin_path = from_input ? list : "/dev/null"});
+        EXPECT_EQ(result.exit_code, 1) << result.err;
+        EXPECT_NE(result.err.find((from_input ? std::string("standard input") : list) +
+                                  ": 1 character has no Morse code"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find("line 3, column 5"), std::string::npos) << result.err;
+        EXPECT_EQ(dir_.Names(), std::vector<std::string>{"words.txt"});
+    }
+}
+
 // A key that names the sound file by another spelling is refused too, before either file
 // exists: otherwise the key would be written over the finished sound.
 TEST_F(PracticeTest, AKeySpelledAsTheSoundFileIsRefused) {
