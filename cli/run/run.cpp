@@ -99,8 +99,18 @@ int RunPractice(const RunPlan& plan, const StandardStreams& streams, WrittenFile
     if (plan.choice.speech.on) {
         speech.emplace(plan.choice.speech.voice);
     }
-    KeyLesson(lesson, KeyedLesson(plan.lesson, lesson), plan.key_path, plan.output, plan.settings,
-              plan.style, plan.choice, plan.jobs, record, speech ? &*speech : nullptr);
+    try {
+        KeyLesson(lesson, KeyedLesson(plan.lesson, lesson), plan.key_path, plan.output,
+                  plan.settings, plan.style, plan.choice, plan.jobs, record,
+                  speech ? &*speech : nullptr);
+    } catch (const StopError& stop) {
+        // The key is written whole before the sound begins, and kept so at a stop.
+        const int status = ReportStop(stop, record);
+        std::fprintf(
+            stderr, "%s\n",
+            Format(Tr("The answer key %s holds the whole lesson."), plan.key_path.c_str()).c_str());
+        return status;
+    }
     note.Tell();
     return 0;
 }

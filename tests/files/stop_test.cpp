@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "cli_runner.h"
 #include "file_bytes.h"
 #include "sound_file.h"
 #include "temp_dir.h"
@@ -172,6 +173,29 @@ TEST_F(StopTest, AJobOnTheAirLeavesTheStopToTheKeyersThread) {
     const std::uint32_t n = FinishedWave(output);
     EXPECT_GT(n, 100'000U);
     EXPECT_NEAR(ReportedSeconds(result.err, output), static_cast<double>(n) / kRate, 0.05);
+}
+
+// A lesson stopped while its sound is keyed keeps the sound keyed so far and its whole key,
+// and says so.
+TEST_F(StopTest, AStoppedLessonTellsItsKeyHoldsTheWholeLesson) {
+    const std::string output = dir_.File("lektion.wav");
+    const std::string key = dir_.File("lektion.txt");
+    const test::ProcessResult result = StopMidway({"practice", "--rate", std::to_string(kRate),
+                                                   "--minutes", "600", "--seed", "1", "-o", output},
+                                                  output, SIGINT);
+    EXPECT_EQ(result.exit_code, 128 + SIGINT);
+    const std::string told = "Die Lösungsdatei " + key + " enthält die ganze Lektion.\n";
+    ASSERT_TRUE(result.err.ends_with(told)) << result.err;
+    const std::uint32_t n = FinishedWave(output);
+    EXPECT_NEAR(ReportedSeconds(result.err.substr(0, result.err.size() - told.size()), output),
+                static_cast<double>(n) / kRate, 0.05);
+    // The whole lesson, as the same lesson keyed to its end has it.
+    const std::string whole = dir_.File("ganz.txt");
+    ASSERT_EQ(test::RunCli({"practice", "--rate", std::to_string(kRate), "--minutes", "600",
+                            "--seed", "1", "--format", "wav", "-o", "/dev/null", "--key", whole})
+                  .exit_code,
+              0);
+    EXPECT_EQ(test::ReadFileBytes(key), test::ReadFileBytes(whole));
 }
 
 TEST_F(StopTest, AnMp3JobStoppedByASignalEndsItsStream) {
