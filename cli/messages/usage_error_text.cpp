@@ -63,6 +63,18 @@ std::string Named(const std::string& text, const char* shape) {
     return std::regex_match(text, match, std::regex(shape)) ? match[1].str() : std::string();
 }
 
+// Whether the option of that name, which takes one value, was given more than once on the
+// command the reader was on.
+bool GivenTwice(const CLI::App& app, const std::string& name) {
+    for (const CLI::App* command : app.get_subcommands()) {
+        const CLI::Option* option = command->get_option_no_throw(name);
+        if (option != nullptr && option->get_items_expected_max() == 1 && option->count() > 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string FindingText(const CLI::App& app, const CLI::Error& error) {
     const std::string text = error.what();
     std::smatch match;
@@ -108,7 +120,11 @@ std::string FindingText(const CLI::App& app, const CLI::Error& error) {
         }
         if (std::regex_match(text, match, std::regex(".* arguments to (.*), got [0-9]+")) ||
             std::regex_match(text, match, std::regex("(.*): At (?:least|Most) .*"))) {
-            return Format(Tr("%s was given the wrong number of values"), match[1].str().c_str());
+            const std::string name = match[1].str();
+            if (GivenTwice(app, name)) {
+                return Format(Tr("%s was given more than once"), name.c_str());
+            }
+            return Format(Tr("%s was given the wrong number of values"), name.c_str());
         }
     }
     // A finding this program's options cannot give: no English words of the reader's.

@@ -146,6 +146,10 @@ TEST_F(OneLanguageTest, TheSameFindingInEachLanguage) {
          "--rate: Die Wave-Datei würde größer als 4 GB werden\n"
          "Mit --help gibt es mehr Informationen.\n",
          "--rate: The WAV file would grow beyond 4 GB\nRun with --help for more information.\n"},
+        // An option of one value given twice is told as such.
+        {{"string", "--noise", "5", "--noise", "6", "-o", wav, "E"},
+         "--noise wurde mehr als einmal angegeben\nMit --help gibt es mehr Informationen.\n",
+         "--noise was given more than once\nRun with --help for more information.\n"},
         {{"text", dir_.File("fehlt.txt")},
          dir_.File("fehlt.txt") + ": Datei nicht gefunden.\n",
          dir_.File("fehlt.txt") + ": File not found.\n"},
