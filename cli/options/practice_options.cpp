@@ -156,6 +156,11 @@ std::string KeyPathFor(const std::string& output, const PracticeOptions& options
     }
     // A key given is not told to be given.
     const bool named = !options.key.empty();
+    // The sound is keyed from the key's file, which a device or a pipe cannot be.
+    if (named && GoesToDevice(key)) {
+        throw CLI::ValidationError(
+            "--key", Tr("the answer key must go to a file, not to a device or a pipe"));
+    }
     if (NameTheSameFile(key, output)) {
         throw CLI::ValidationError(
             "--key",

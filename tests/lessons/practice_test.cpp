@@ -223,6 +223,9 @@ TEST_F(PracticeTest, AFailureTouchesNeitherFile) {
         // A key named is not told to be named.
         {{"--key", sound_}, 2, "would replace the sound file " + sound_ + "\n"},
         {{"--key", dir_.File("no/such/folder/key.txt")}, 1, ""},
+        // The sound is keyed from its key's file.
+        {{"--key", "-"}, 2, "--key: the answer key must go to a file, not to a device"},
+        {{"--key", "/dev/full"}, 2, "--key: the answer key must go to a file, not to a device"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"practice", "--minutes", "1", "-o", sound_};
