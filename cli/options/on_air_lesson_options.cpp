@@ -96,12 +96,20 @@ void PlanOnAirLesson(const PracticeOptions& options, LessonPlan& plan) {
     }
     plan.cut_numbers = options.cut_numbers;
     plan.emphasized = EmphasizedOf(options.emphasize);
-    if (plan.kind != LessonPlan::Kind::kGroups) {
-        return;
+    if (plan.kind == LessonPlan::Kind::kWords) {
+        return;  // any character a list may hold
     }
+    // Groups draw their own characters; callsigns, exchanges and contacts letters and digits.
+    const auto drawn = [&](const std::string& character) {
+        if (plan.kind == LessonPlan::Kind::kGroups) {
+            return std::find(plan.characters.begin(), plan.characters.end(), character) !=
+                   plan.characters.end();
+        }
+        return character.size() == 1 && ((character[0] >= 'A' && character[0] <= 'Z') ||
+                                         (character[0] >= '0' && character[0] <= '9'));
+    };
     for (const std::string& character : plan.emphasized) {
-        if (std::find(plan.characters.begin(), plan.characters.end(), character) ==
-            plan.characters.end()) {
+        if (!drawn(character)) {
             throw CLI::ValidationError(
                 "--emphasize",
                 Format(Tr("%s is not one of the lesson's characters"), character.c_str()));

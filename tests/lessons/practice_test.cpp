@@ -330,6 +330,13 @@ TEST_F(PracticeTest, AnOptionTheLessonWouldNotUseIsRefusedAndEachRefusalNamesIts
         {{"--chars", "AB", "--koch-order", "AB"}, "--koch-order and --chars exclude each other"},
         {{"--quality", "5"},
          "--quality: wav has no quality to set; --quality is for ogg, opus and mp3"},
+        // Emphasis on a character the lesson never draws would change nothing.
+        {{"--chars", "AB", "--emphasize", "C"},
+         "--emphasize: C is not one of the lesson's characters"},
+        {{"--callsigns", "--emphasize", "@"},
+         "--emphasize: @ is not one of the lesson's characters"},
+        {{"--contest", "cqww", "--emphasize", "Ü"},
+         "--emphasize: Ü is not one of the lesson's characters"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"practice", "--minutes", "1", "-o", sound_};
