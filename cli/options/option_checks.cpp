@@ -82,7 +82,7 @@ CLI::Validator Unsigned64() {
                 return std::string();
             }
             return Format(
-                Tr("%s is not a whole number from 0 to %llu"), value.c_str(),
+                Tr("'%s' is not a whole number from 0 to %llu"), value.c_str(),
                 static_cast<unsigned long long>(std::numeric_limits<std::uint64_t>::max()));
         },
         "", "Unsigned64");
