@@ -1,10 +1,14 @@
 #include "cli/books/book_xml.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/SAX2.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "cli/books/book_error.h"
 
@@ -33,6 +37,46 @@ std::string_view NameOf(const xmlChar* name) {
     return name == nullptr ? std::string_view() : reinterpret_cast<const char*>(name);
 }
 
+// An entity of the document's own, else one of HTML's, which XHTML books use without
+// declaring them (&nbsp;, &mdash;): declared in the document, so that its text is read as
+// a declared one's is. Nothing is ever loaded from outside.
+xmlEntityPtr DeclaredOrHtmlEntity(void* context, const xmlChar* name) {
+    if (xmlEntityPtr declared = xmlSAX2GetEntity(context, name)) {
+        return declared;
+    }
+    auto* parser = static_cast<xmlParserCtxtPtr>(context);
+    const htmlEntityDesc* html = htmlEntityLookup(name);
+    xmlDocPtr document = parser->myDoc;
+    if (html == nullptr || document == nullptr ||
+        (document->intSubset == nullptr &&
+         xmlCreateIntSubset(document, BAD_CAST "html", nullptr, nullptr) == nullptr)) {
+        return nullptr;
+    }
+    xmlChar character[8] = {};
+    const int length = xmlCopyCharMultiByte(character, static_cast<int>(html->value));
+    character[std::max(length, 0)] = 0;
+    return xmlAddDocEntity(document, name, XML_INTERNAL_GENERAL_ENTITY, nullptr, nullptr,
+                           character);
+}
+
+// The markup without the bracketed declarations of its DOCTYPE, which the HTML parser would
+// read as text; for a document the XML parser refused.
+std::string WithoutInternalSubset(const std::string& content) {
+    const std::size_t doctype = content.find("<!DOCTYPE");
+    if (doctype == std::string::npos) {
+        return content;
+    }
+    const std::size_t open = content.find_first_of("[>", doctype);
+    if (open == std::string::npos || content[open] != '[') {
+        return content;
+    }
+    const std::size_t close = content.find("]>", open);
+    if (close == std::string::npos) {
+        return content;
+    }
+    return content.substr(0, open) + content.substr(close + 1);
+}
+
 }  // namespace
 
 XmlDocument ParseBookXml(const std::string& content, const std::string& book,
@@ -47,11 +91,21 @@ XmlDocument ParseBookXml(const std::string& content, const std::string& book,
 
 XmlDocument ParseBookXhtml(const std::string& content, const std::string& book,
                            const std::string& entry) {
-    XmlDocument document(xmlReadMemory(content.data(), static_cast<int>(content.size()),
-                                       entry.c_str(), nullptr, kXmlOptions));
+    XmlDocument document;
+    {
+        const std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser(
+            xmlNewParserCtxt(), &xmlFreeParserCtxt);
+        if (parser) {
+            parser->sax->getEntity = DeclaredOrHtmlEntity;
+            document.reset(xmlCtxtReadMemory(parser.get(), content.data(),
+                                             static_cast<int>(content.size()), entry.c_str(),
+                                             nullptr, kXmlOptions));
+        }
+    }
     if (!document || xmlDocGetRootElement(document.get()) == nullptr) {
-        document.reset(htmlReadMemory(content.data(), static_cast<int>(content.size()),
-                                      entry.c_str(), "UTF-8", kHtmlOptions));
+        const std::string loose = WithoutInternalSubset(content);
+        document.reset(htmlReadMemory(loose.data(), static_cast<int>(loose.size()), entry.c_str(),
+                                      "UTF-8", kHtmlOptions));
     }
     if (!document || xmlDocGetRootElement(document.get()) == nullptr) {
         throw BookError(BookProblem::kMalformedXml, book, entry);

@@ -116,7 +116,9 @@ void XhtmlText::Words(std::string_view words, bool preformatted) {
 
 void XhtmlText::Walk(const xmlNode* node, bool preformatted) {
     for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
-        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
+        // An entity's reference holds the entity's text, as the parser read it.
+        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE ||
+            child->type == XML_ENTITY_REF_NODE) {
             Words(TextOf(child), preformatted);
             continue;
         }

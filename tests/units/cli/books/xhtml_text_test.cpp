@@ -48,6 +48,48 @@ TEST(XhtmlTextTest, HtmlEntitiesOfLooseMarkupAreDecodedToo) {
               "b");
 }
 
+// The text of a whole page, its prolog and DOCTYPE included.
+std::string TextOfPage(const std::string& prolog, const std::string& body) {
+    XhtmlText text;
+    const std::string page = prolog +
+                             "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title>"
+                             "</head><body>" +
+                             body + "</body></html>";
+    text.Append("c.xhtml", ParseBookXhtml(page, "b.epub", "c.xhtml").get());
+    return text.text();
+}
+
+// A book's own entities and HTML's read as their text whatever the DOCTYPE declares, nothing
+// is loaded from outside, and the declarations themselves are never text.
+TEST(XhtmlTextTest, EntitiesOfTheDocumentAndOfHtmlReadWhateverItsDoctype) {
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    struct Case {
+        std::string prolog;
+        std::string body;
+        std::string text;
+    };
+    const Case cases[] = {
+        {xml + "<!DOCTYPE html [\n  <!ENTITY nbsp \"&#160;\">\n]>\n",
+         "<p>DARK&nbsp;NIGHT &mdash; SHE</p>", "DARK\xC2\xA0NIGHT \xE2\x80\x94 SHE"},
+        {xml + "<!DOCTYPE html [<!ENTITY me \"PARIS\">]>", "<p>CQ &me; DE</p>", "CQ PARIS DE"},
+        {xml + "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+               "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">",
+         "<p>CQ&hellip; &eacute;</p>", "CQ\xE2\x80\xA6 \xC3\xA9"},
+        {xml + "<!DOCTYPE html [<!ENTITY host SYSTEM \"file:///etc/passwd\">]>", "<p>A&host;B</p>",
+         "AB"},
+        // Too many expansions: the XML parser refuses, the HTML parser reads the body alone.
+        {xml + "<!DOCTYPE html [<!ENTITY a \"xxxxxxxxxx\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;"
+               "&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;"
+               "&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f "
+               "\"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">"
+               "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">]>",
+         "<p>CQ &h; DE</p>", "CQ &h; DE"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextOfPage(c.prolog, c.body), c.text) << c.prolog;
+    }
+}
+
 TEST(XhtmlTextTest, StartsOfDocumentsAndIdsLeadToTheirText) {
     XhtmlText text;
     text.Append("a.xhtml",
