@@ -49,6 +49,10 @@ std::string ConditionText(const std::exception& failure) {
                 return Tr(
                     "The file grows larger than the file system or the file size limit "
                     "allows.");
+            case ENAMETOOLONG:
+                return Tr("The name is longer than the file system allows.");
+            case EIO:
+                return Tr("The device or the file system reported an input/output error.");
             default:
                 break;
         }

@@ -150,6 +150,12 @@ TEST_F(OneLanguageTest, TheSameFindingInEachLanguage) {
         {{"string", "--noise", "5", "--noise", "6", "-o", wav, "E"},
          "--noise wurde mehr als einmal angegeben\nMit --help gibt es mehr Informationen.\n",
          "--noise was given more than once\nRun with --help for more information.\n"},
+        // The system's findings that the window gives by number are told in words.
+        {{"string", "-o", dir_.File(std::string(300, 'K') + ".wav"), "E"},
+         dir_.File(std::string(300, 'K') + ".wav") +
+             ": Der Name ist länger, als das Dateisystem erlaubt.\n",
+         dir_.File(std::string(300, 'K') + ".wav") +
+             ": The name is longer than the file system allows.\n"},
         {{"text", dir_.File("fehlt.txt")},
          dir_.File("fehlt.txt") + ": Datei nicht gefunden.\n",
          dir_.File("fehlt.txt") + ": File not found.\n"},
