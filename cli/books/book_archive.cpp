@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cli/books/book_error.h"
+#include "cli/messages/i18n.h"
 
 namespace tolvek::cli {
 
@@ -14,12 +15,25 @@ struct EntryCloser {
     void operator()(zip_file_t* entry) const { zip_fclose(entry); }
 };
 
+// What libzip found, in the run's language (libzip's own texts are English alone).
 std::string ArchiveProblem(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
+    switch (code) {
+        case ZIP_ER_NOZIP:
+            return Tr("no zip archive");
+        case ZIP_ER_INCONS:
+            return Tr("its directory does not match its entries");
+        case ZIP_ER_CRC:
+            return Tr("a checksum does not match");
+        case ZIP_ER_OPEN:
+        case ZIP_ER_READ:
+        case ZIP_ER_SEEK:
+        case ZIP_ER_EOF:
+            return Tr("it cannot be read to its end");
+        case ZIP_ER_MEMORY:
+            return Tr("not enough memory");
+        default:
+            return Format(Tr("zip error %d"), code);
+    }
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ std::string ProblemText(BookProblem problem, const std::string& detail) {
                              "of \"%s\"; only a book without DRM can be keyed"),
                           detail.c_str());
         case BookProblem::kNoContainer:
-            return Format(Tr("META-INF/container.xml names no package: %s"), detail.c_str());
+            return Format(Tr("it has no %s, which names an EPUB's package"), detail.c_str());
+        case BookProblem::kNoPackage:
+            return Format(Tr("META-INF/container.xml names no package the book holds (\"%s\")"),
+                          detail.c_str());
         case BookProblem::kMalformedXml:
             return Format(Tr("\"%s\" is not well-formed XML"), detail.c_str());
         case BookProblem::kNoSpine:

@@ -12,7 +12,8 @@ enum class BookProblem {
     kNotAnArchive,     // not a zip archive, or a damaged one
     kDamagedEntry,     // an entry that cannot be unpacked whole
     kEncrypted,        // content named in META-INF/encryption.xml: DRM, or a font obfuscated
-    kNoContainer,      // META-INF/container.xml missing or naming no package
+    kNoContainer,      // no META-INF/container.xml, which names the package
+    kNoPackage,        // a container.xml that names no package, or one that is not there
     kMalformedXml,     // a package, table of contents or document that is not XML
     kNoSpine,          // a package without a reading order
     kMissingDocument,  // a document of the reading order or of the contents that is not there

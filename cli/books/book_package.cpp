@@ -90,11 +90,8 @@ std::string PackagePath(BookArchive& archive) {
         ParseBookXml(archive.Read(kContainer), archive.book(), kContainer);
     const xmlNode* rootfile = FindElement(xmlDocGetRootElement(container.get()), "rootfile");
     const std::string path = rootfile != nullptr ? AttributeOf(rootfile, "full-path") : "";
-    if (path.empty()) {
-        throw BookError(BookProblem::kNoContainer, archive.book(), kContainer);
-    }
-    if (!archive.Has(path)) {
-        throw BookError(BookProblem::kNoContainer, archive.book(), path);
+    if (path.empty() || !archive.Has(path)) {
+        throw BookError(BookProblem::kNoPackage, archive.book(), path);
     }
     return path;
 }

@@ -18,8 +18,8 @@ namespace tolvek {
 namespace {
 
 // Rewrites the book argv[1] into argv[2] as the damage argv[3] says, with python3's zipfile:
-// the spine's first document left out, an encryption.xml naming it, or a document of
-// 300 MiB of spaces, deflated to a few hundred KiB.
+// the spine's first document left out, an encryption.xml naming it, a document of 300 MiB of
+// spaces, deflated to a few hundred KiB, or the container.xml left out.
 constexpr const char* kDamageScript = R"py(
 import sys, zipfile, posixpath, re
 source, target, damage = sys.argv[1:4]
@@ -32,6 +32,8 @@ first = posixpath.join(posixpath.dirname(opf_path), re.search(r'href="([^"]+)"',
 out = zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED)
 for info in book.infolist():
     if damage == 'missing' and info.filename == first:
+        continue
+    if damage == 'nocontainer' and info.filename == 'META-INF/container.xml':
         continue
     if damage == 'bomb' and info.filename == first:
         with out.open(first, 'w', force_zip64=True) as bomb:
@@ -63,6 +65,7 @@ const std::vector<Damage> kDamages = {
     {"missing", "of its reading order is missing"},
     {"encrypted", "its content is encrypted (DRM)"},
     {"bomb", "it unpacks to more than 256 MiB"},
+    {"nocontainer", "it has no META-INF/container.xml, which names an EPUB's package"},
 };
 
 void MakeDamaged(const std::string& source, const std::string& target, const std::string& damage) {
