@@ -84,6 +84,7 @@ TEST_F(OneLanguageTest, EveryFailureSpeaksTheLocalesLanguageAlone) {
     const std::string text = dir_.File("brief.txt");
     test::WriteFileBytes(text, "E");
     std::filesystem::create_directory(dir_.File("ordner"));
+    test::WriteFileBytes(dir_.File("kaputt.epub"), "no zip archive at all");
     const std::string wav = dir_.File("aus.wav");
     const std::vector<std::vector<std::string>> failures = {
         {},
@@ -102,6 +103,7 @@ TEST_F(OneLanguageTest, EveryFailureSpeaksTheLocalesLanguageAlone) {
         {"text", "-o", wav, "-o", wav, text},
         {"text", dir_.File("fehlt.txt")},
         {"text", dir_.File("ordner")},
+        {"text", dir_.File("kaputt.epub")},
         {"string", "-o", dir_.File("nirgends/aus.wav"), "E"},
         {"string", "-o", dir_.File("ordner"), "E"},
         {"string", "--format", "wav", "-o", "/dev/full", "PARIS"},
