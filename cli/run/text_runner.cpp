@@ -228,7 +228,14 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
                 throw;
             }
             all_done = false;
-            group.reset();  // its other files are finished before the failure is told
+            // Its other files are finished before the failure is told, and one of them that
+            // failed meanwhile (on the same full disk, say) is told first.
+            try {
+                group->Wait();
+            } catch (const std::exception& earlier) {
+                ReportFailure(name, earlier, bar.has_value());
+            }
+            group.reset();
             ReportFailure(name, error, bar.has_value(), record.path);
         }
         done += weight;

@@ -12,6 +12,7 @@
 #include "child_job.h"
 #include "child_process.h"
 #include "file_bytes.h"
+#include "small_disk.h"
 #include "temp_dir.h"
 #include "wave/wave_writer.h"
 #include "wave_header.h"
@@ -96,6 +97,37 @@ TEST_P(CliFaultTest, FullDisk) {
 
 INSTANTIATE_TEST_SUITE_P(AllCommands, CliFaultTest, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Parts finished beside the keyer on a disk that fills: every part is either there whole or
+// named by its failure, never gone untold, and a part that stood before keeps its bytes.
+TEST(CliTextFaultTest, PartsOnAFullDiskAreThereOrTold) {
+    const test::SmallDisk disk(256 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.refusal();
+    }
+    std::string text = "KAPITEL 1\nE\nKAPITEL 2\n";
+    for (int i = 0; i < 300; ++i) {
+        text += "PARIS ";
+    }
+    const std::string input = disk.File("ch.txt");
+    test::WriteFileBytes(input, text);
+    // The first part finishes on its own thread while the second fills the disk; which of
+    // them meets the full disk first varies from run to run.
+    for (int run = 0; run < 10; ++run) {
+        for (const char* part : {"ch-01.wav", "ch-02.wav"}) {
+            std::filesystem::remove(disk.File(part));
+        }
+        test::WriteFileBytes(disk.File("ch-02.wav"), "old");
+        const test::ProcessResult result = test::RunProcess(
+            {.args = {TOLVEK_CLI_PATH, "text", "--jobs", "2", "--chapter", "KAPITEL", input}});
+        EXPECT_EQ(result.exit_code, kExitJobFailed) << result.err;
+        const bool first = std::filesystem::exists(disk.File("ch-01.wav"));
+        EXPECT_EQ(first, result.err.find("ch-01.wav: ") == std::string::npos) << result.err;
+        EXPECT_EQ(test::ReadFileBytes(disk.File("ch-02.wav")), "old");
+        EXPECT_NE(result.err.find("ch-02.wav: Zu wenig Speicherplatz."), std::string::npos)
+            << result.err;
+    }
+}
 
 TEST(CliTextFaultTest, DirectoryAsTextIsReportedWithItsMessage) {
     const test::TempDir folder;
