@@ -35,8 +35,12 @@ void PartBreaks::BeforeCharacter(std::span<const std::uint8_t> text) {
     const bool after_line_end = line_ends_are_gaps_ && (previous_ == '\n' || previous_ == '\t');
     const bool after_word_gap =
         !first_ && (previous_ == ' ' || previous_ == '\r' || after_line_end);
-    const bool long_enough = part_length_ > 0 && samples_in_part >= part_length_;
-    const bool overdue = part_length_ > 0 && samples_in_part >= part_length_ + grace_;
+    // A split waits for the gap to end, so that gaps at the text's end never make a part of
+    // silence alone.
+    const bool in_gap = !text.empty() && (text.front() == ' ' || text.front() == '\r' ||
+                                          text.front() == '\n' || text.front() == '\t');
+    const bool long_enough = part_length_ > 0 && !in_gap && samples_in_part >= part_length_;
+    const bool overdue = part_length_ > 0 && !in_gap && samples_in_part >= part_length_ + grace_;
     const bool at_mark = AtChapterMark(text);
     const bool at_start = next_start_ < starts_.size() && starts_[next_start_].byte <= byte_;
     if (samples_in_part > 0 &&

@@ -131,6 +131,27 @@ TEST_F(PartsTest, WithTheExtendedCharsetASplitComesAtALineEnd) {
               words_per_part * word_samples);
 }
 
+// Gaps at the end of a text (spaces, blank lines) stay in the last part keyed: no part of
+// silence alone.
+TEST_F(PartsTest, GapsAtTheEndMakeNoPartOfSilence) {
+    for (const char* charset : {"window", "extended"}) {
+        std::string text;
+        for (int k = 0; k < 18; ++k) {
+            text += "PARIS ";
+        }
+        text += "    \n\n\n";
+        test::WriteFileBytes(text_path_, text);
+        const test::ProcessResult result =
+            test::RunCli({"text", "--charset", charset, "--split-minutes", "1", "-o",
+                          dir_.File("ende.wav"), text_path_});
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        const auto [joined, parts] = Joined("ende", "wav");
+        EXPECT_EQ(parts, 1) << charset;
+        std::filesystem::remove(dir_.File("ende-01.wav"));
+        std::filesystem::remove(dir_.File("ende-02.wav"));
+    }
+}
+
 TEST_F(PartsTest, AHundredFilesOrMoreGetWiderNumbers) {
     std::string text;
     for (int k = 0; k < 101; ++k) {
