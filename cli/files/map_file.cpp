@@ -99,6 +99,10 @@ std::vector<MapRow> ReadMapFile(const std::string& path) {
     std::vector<MapRow> rows;
     std::string line;
     for (std::int64_t number = 1; std::getline(file, line); ++number) {
+        // A byte order mark, as editors save UTF-8, is no part of the first row.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) {
+            line.erase(0, 3);
+        }
         const std::size_t first = line.find_first_not_of(kBlank);
         if (first == std::string::npos || line[first] == '#') {
             continue;

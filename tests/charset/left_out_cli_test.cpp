@@ -100,7 +100,8 @@ TEST_F(LeftOutCliTest, StrictRefusesATextThatLeavesSomethingOutBeforeAnyFile) {
 // is made.
 TEST_F(LeftOutCliTest, MapRowsAreKeyedAndAMalformedRowIsNamedByItsLine) {
     test::WriteFileBytes(text_, "Søren ¶ #1\n");
-    test::WriteFileBytes(map_, "# Dänisch\n\n  ø   OE\nU+00B6 P A R A\nU+0023 NR\n");
+    // Saved with a byte order mark, as some editors save UTF-8.
+    test::WriteFileBytes(map_, "\xEF\xBB\xBF# Dänisch\n\n  ø   OE\nU+00B6 P A R A\nU+0023 NR\n");
     ASSERT_EQ(test::RunCli(
                   {"text", "--strict", "--charset", "extended", "--map", map_, "-o", wav_, text_})
                   .exit_code,
