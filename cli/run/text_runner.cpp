@@ -233,7 +233,13 @@ bool KeyTexts(const std::vector<PlannedText>& planned, const GeneratorSettings& 
             try {
                 group->Wait();
             } catch (const std::exception& earlier) {
-                ReportFailure(name, earlier, bar.has_value());
+                // The keyer may have raised that very failure already, on handing over a file.
+                const auto* raised = dynamic_cast<const FinishFailure*>(&error);
+                const auto* finished = dynamic_cast<const FinishFailure*>(&earlier);
+                if (raised == nullptr || finished == nullptr ||
+                    raised->path() != finished->path()) {
+                    ReportFailure(name, earlier, bar.has_value());
+                }
             }
             group.reset();
             ReportFailure(name, error, bar.has_value(), record.path);
