@@ -98,13 +98,9 @@ std::string DrawLesson(const LessonPlan& plan, std::string word_list, std::uint6
     QsoOvers overs(draw);
     const ItemSource next = [&]() -> std::string {
         switch (plan.kind) {
-            case LessonPlan::Kind::kWords: {
-                std::size_t index = draw.WordIndex(words.size());
-                while (!draw.Keeps(words[index])) {
-                    index = draw.WordIndex(words.size());
-                }
-                return std::string(words[index]);
-            }
+            case LessonPlan::Kind::kWords:
+                return std::string(
+                    words[draw.Index(words.size(), [&](std::size_t k) { return words[k]; })]);
             case LessonPlan::Kind::kCallsigns:
                 return draw.Callsign();
             case LessonPlan::Kind::kContest:

@@ -73,16 +73,6 @@ std::string OutputFor(const std::string& input, const OutputOptions& options) {
         .string();
 }
 
-// The same path, or the same file reached another way.
-bool SameFile(const std::string& first, const std::string& second) {
-    try {
-        CheckNotSameFile(first, second);
-        return false;
-    } catch (const JobRefusedError&) {
-        return true;
-    }
-}
-
 // The format an output that is its text itself would have had, for the job's refusal to name:
 // --format, else its extension's, else the WAV file's.
 OutputFormat FormatOfTextItself(const std::string& path, const OutputOptions& options) {
@@ -126,7 +116,7 @@ void RefusePartsOverInputs(const std::vector<PlannedText>& texts) {
 void RefuseSharedOutputs(const std::vector<PlannedText>& texts) {
     for (std::size_t later = 1; later < texts.size(); ++later) {
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
-            if (SameFile(texts[earlier].output, texts[later].output)) {
+            if (NameTheSameFile(texts[earlier].output, texts[later].output)) {
                 throw CLI::ValidationError(
                     "INPUT", Format(Tr("%s and %s would both write %s; key them into different "
                                        "folders or one at a time"),
@@ -171,7 +161,7 @@ std::string OutputPathOf(const std::string& name) {
 
 void RefuseOutputOverInput(const char* option, const std::string& output,
                            const std::string& input) {
-    if (SameFile(input, output)) {
+    if (NameTheSameFile(input, output)) {
         throw CLI::ValidationError(
             option, Format(Tr("the output %s is the input %s, which it would replace"),
                            output.c_str(), input.c_str()));
@@ -253,7 +243,7 @@ std::vector<PlannedText> PlanTexts(const std::vector<std::string>& inputs,
         // An output that is the text itself is refused by the job, whatever its extension.
         texts.push_back(PlannedText{
             input, path,
-            SameFile(input, path)
+            NameTheSameFile(input, path)
                 ? OutputChoice{FormatOfTextItself(path, options), options.encoder, band, {}}
                 : ChooseOutput(path, options, band, sample_rate)});
     }

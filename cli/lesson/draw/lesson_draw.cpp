@@ -101,12 +101,17 @@ bool LessonDraw::Keeps(std::string_view item) {
     return Below(kEmphasis) == 0;
 }
 
-std::string LessonDraw::Pick(std::span<const char* const> entries) {
-    std::string entry;
+std::size_t LessonDraw::Index(std::size_t count,
+                              const std::function<std::string_view(std::size_t)>& entry) {
+    std::size_t index = 0;
     do {
-        entry = entries[Below(entries.size())];
-    } while (!Keeps(entry));
-    return entry;
+        index = static_cast<std::size_t>(Below(count));
+    } while (!Keeps(entry(index)));
+    return index;
+}
+
+std::string LessonDraw::Pick(std::span<const char* const> entries) {
+    return entries[Index(entries.size(), [&](std::size_t k) { return entries[k]; })];
 }
 
 std::int64_t LessonDraw::Number(std::int64_t lowest, std::int64_t highest) {
@@ -118,10 +123,6 @@ std::int64_t LessonDraw::Number(std::int64_t lowest, std::int64_t highest) {
         number = lowest + static_cast<std::int64_t>(Below(count));
     } while (!Keeps(std::to_string(number)));
     return number;
-}
-
-std::size_t LessonDraw::WordIndex(std::size_t count) {
-    return static_cast<std::size_t>(Below(count));
 }
 
 std::string LessonDraw::Callsign() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <span>
 #include <string>
@@ -24,17 +25,14 @@ public:
     // size characters; the last of them, the lesson's newest, twice as often as each other.
     std::string Group(const std::vector<std::string>& characters, int size);
 
-    // The index of a word of a list of count words (count > 0).
-    std::size_t WordIndex(std::size_t count);
+    // The index of one of count entries (count > 0), entry(k) being the k-th, as Keeps
+    // weighs them.
+    std::size_t Index(std::size_t count, const std::function<std::string_view(std::size_t)>& entry);
 
     // A callsign of a common shape: a prefix of one or two letters (or of a letter and a digit,
     // or a digit and a letter), a region digit and a suffix of one to three letters, as DL1ABC,
     // K7QX, S52AB or 9A2B.
     std::string Callsign();
-
-    // Whether a drawn item stays in the lesson: always without emphasis; with it, always when
-    // it holds an emphasized character and one time in three otherwise.
-    bool Keeps(std::string_view item);
 
     // One of the entries of a list (not empty), as Keeps weighs them.
     std::string Pick(std::span<const char* const> entries);
@@ -43,6 +41,9 @@ public:
     std::int64_t Number(std::int64_t lowest, std::int64_t highest);
 
 private:
+    // Whether a drawn item stays in the lesson: always without emphasis; with it, always when
+    // it holds an emphasized character and one time in three otherwise.
+    bool Keeps(std::string_view item);
     // A uniform value below n (n > 0), without the bias of a plain remainder.
     std::uint64_t Below(std::uint64_t n);
     // One character of first to last in the table of the alphabet, as emphasis weighs them.

@@ -24,13 +24,10 @@ Station DrawStation(LessonDraw& draw) {
     station.town = draw.Pick(AreaOf(station.call).towns);
     station.rig = draw.Pick(kRigs);
     station.antenna = draw.Pick(kAntennas);
-    // Weighed by its word as Pick weighs a list's entries.
-    const Weather* weather = nullptr;
-    do {
-        weather = &kWeathers[draw.WordIndex(kWeathers.size())];
-    } while (!draw.Keeps(weather->word));
-    station.weather = std::string(weather->word) + " " +
-                      std::to_string(draw.Number(weather->coldest, weather->warmest)) + "C";
+    const Weather& weather =
+        kWeathers[draw.Index(kWeathers.size(), [](std::size_t k) { return kWeathers[k].word; })];
+    station.weather = std::string(weather.word) + " " +
+                      std::to_string(draw.Number(weather.coldest, weather.warmest)) + "C";
     return station;
 }
 
